@@ -1,0 +1,163 @@
+# Tetherfling — the project's build interface.
+#
+#   make play [ARGS="--level 3"]   install what is missing, build, start the game
+#   make test                      install what is missing, build, run the tests
+#
+# See `make help` for the other targets. Everything the build needs comes from
+# Debian packages listed in DEPS; `make deps` installs the missing ones.
+
+SHELL := /bin/bash
+.DEFAULT_GOAL := build
+# Prerequisites run in the order they are written (deps before build before run).
+.NOTPARALLEL:
+
+# Debian packages the project needs to build, test, benchmark and format.
+# Add new ones here, one per line.
+DEPS := \
+	build-essential \
+	cmake \
+	ninja-build \
+	pkg-config \
+	git \
+	libsdl2-dev \
+	nlohmann-json3-dev \
+	libglm-dev \
+	libgtest-dev \
+	googletest \
+	libgmock-dev \
+	libbenchmark-dev \
+	libstb-dev \
+	libbullet-dev \
+	libepoxy-dev \
+	libimgui-dev \
+	xvfb \
+	xauth \
+	mesa-utils \
+	libgl1-mesa-dri \
+	sox \
+	clang-format-19
+
+BUILD_DIR  := build
+ASAN_DIR   := build-asan
+BENCH_DIR  := build-bench
+BUILD_TYPE ?= RelWithDebInfo
+ARGS       ?=
+BENCH_ARGS ?=
+
+# Warnings are errors under CI (any value of CI other than empty, 0 or false).
+ifneq ($(filter-out 0 false FALSE no,$(CI)),)
+WERROR := ON
+else
+WERROR := OFF
+endif
+
+CMAKE_CONFIGURE := cmake -S . -G Ninja -DTF_WERROR=$(WERROR)
+
+# Tests that open a window get a virtual X server when there is no display.
+# Set TEST_WRAP= (empty) to run the tests bare.
+TEST_WRAP ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(if $(shell command -v xvfb-run 2>/dev/null),xvfb-run -a -s "-screen 0 1280x720x24"))
+
+FORMAT_DIRS := engine toolkit publishing game app tests bench tools
+# Pinned: older clang-format releases mangle C++20 requires-clauses.
+CLANG_FORMAT ?= clang-format-19
+
+ASAN_ENV  = ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1
+UBSAN_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: help deps configure build play test test-asan bench format clean
+
+help:
+	@echo "make play [ARGS=...]  build and start the game (headless when there is no display)"
+	@echo "make test             build and run the tests"
+	@echo "make test-asan        build and run the tests with AddressSanitizer and UBSan ($(ASAN_DIR)/)"
+	@echo "make bench            build the benchmarks in Release ($(BENCH_DIR)/) and run them all"
+	@echo "make build            configure and build everything ($(BUILD_DIR)/)"
+	@echo "make deps             install the missing Debian packages"
+	@echo "make format           clang-format the sources in place"
+	@echo "make clean            remove the build folders"
+
+# Installed packages are found with one dpkg-query call; apt-get runs only when
+# something is missing.
+deps:
+	@command -v dpkg-query >/dev/null || { echo "make deps: dpkg-query not found (a Debian-based system is needed)"; exit 1; }
+	@installed=" $$(dpkg-query -W -f='$${Package}:$${db:Status-Status}\n' $(DEPS) 2>/dev/null \
+	             | awk -F: '$$NF == "installed" { print $$1 }' | tr '\n' ' ')"; \
+	missing=""; \
+	for p in $(DEPS); do \
+	  case "$$installed" in *" $$p "*) ;; *) missing="$$missing $$p" ;; esac; \
+	done; \
+	if [ -z "$$missing" ]; then exit 0; fi; \
+	echo "Missing packages:$$missing"; \
+	if [ "$$(id -u)" -eq 0 ]; then \
+	  export DEBIAN_FRONTEND=noninteractive; \
+	  apt-get update && apt-get install -y --no-install-recommends $$missing; \
+	else \
+	  echo "Run as root:"; \
+	  echo "  sudo sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends$$missing'"; \
+	  exit 1; \
+	fi
+
+configure:
+	$(CMAKE_CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build: configure
+	cmake --build $(BUILD_DIR)
+
+play: deps build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found: playing headless"; \
+	  echo ./$(BUILD_DIR)/tetherfling --headless --frames 600 $(ARGS); \
+	  ./$(BUILD_DIR)/tetherfling --headless --frames 600 $(ARGS); \
+	else \
+	  echo ./$(BUILD_DIR)/tetherfling $(ARGS); \
+	  ./$(BUILD_DIR)/tetherfling $(ARGS); \
+	fi
+
+test: deps build
+	$(TEST_WRAP) ctest --test-dir $(BUILD_DIR) --output-on-failure -j$$(nproc)
+
+# LeakSanitizer cannot run under ptrace (strace, gdb, some containers). A tiny
+# probe finds out first; when it cannot run, the tests go on with detect_leaks=0.
+# The options are also set for the build, since test discovery runs tf_tests.
+test-asan: deps
+	$(CMAKE_CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTF_SANITIZE=ON -DTF_BUILD_BENCH=OFF
+	@set -e; \
+	probe=$(ASAN_DIR)/lsan-probe; \
+	echo 'int main() { return 0; }' | c++ -x c++ -fsanitize=address -o $$probe -; \
+	leaks=1; \
+	if ! out="$$(ASAN_OPTIONS=detect_leaks=1 ./$$probe 2>&1)"; then \
+	  if grep -q "does not work under ptrace\|LeakSanitizer has encountered a fatal error" <<<"$$out"; then \
+	    echo "Note: LeakSanitizer does not work in this environment (ptrace); running with detect_leaks=0"; \
+	    leaks=0; \
+	  else \
+	    echo "$$out"; echo "make test-asan: the sanitizer probe failed"; exit 1; \
+	  fi; \
+	fi; \
+	echo "$(ASAN_ENV) $(UBSAN_ENV)"; \
+	export $(ASAN_ENV) $(UBSAN_ENV); \
+	cmake --build $(ASAN_DIR) --target tf_tests tetherfling; \
+	$(TEST_WRAP) ctest --test-dir $(ASAN_DIR) --output-on-failure -j$$(nproc)
+
+# Benchmarks are named after their bench/*.cpp file (up to the first dot, as CMake's NAME_WE).
+bench: deps
+	$(CMAKE_CONFIGURE) -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTF_BUILD_TESTS=OFF
+	cmake --build $(BENCH_DIR)
+	@set -e; \
+	found=0; \
+	for src in bench/*.cpp; do \
+	  [ -e "$$src" ] || continue; \
+	  name="$$(basename "$$src")"; name="$${name%%.*}"; \
+	  found=1; \
+	  echo "==== $$name"; \
+	  ./$(BENCH_DIR)/$$name $(BENCH_ARGS); \
+	done; \
+	[ $$found -eq 1 ] || echo "No benchmarks in bench/"
+
+format:
+	@command -v $(CLANG_FORMAT) >/dev/null || { echo "$(CLANG_FORMAT) not found: run make deps"; exit 1; }
+	@dirs="$(wildcard $(FORMAT_DIRS))"; \
+	[ -n "$$dirs" ] || exit 0; \
+	find $$dirs -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) -i
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)

@@ -1,0 +1,108 @@
+// tetherfling: command line and start-up.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Storage.h"
+#include "game/app/CommandLine.h"
+
+#ifndef TF_DEFAULT_CONTENT_DIR
+#define TF_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+/// The content folder: --content, else "content" beside the working folder, else the
+/// source tree's (a build run from its own folder).
+std::string FindContent(const CommandLine& cl)
+{
+    if (!cl.contentDir.empty()) return cl.contentDir;
+    std::error_code ec;
+    if (std::filesystem::is_directory("content/scenes", ec)) return "content";
+    return TF_DEFAULT_CONTENT_DIR;
+}
+
+int CheckContent()
+{
+    auto problems = engine::Assets::CheckAll();
+    for (const auto& p : problems) std::printf("%s\n", p.ToString().c_str());
+    if (problems.empty()) {
+        std::printf("content OK: %s\n", engine::Assets::ContentRoot().c_str());
+        return 0;
+    }
+    std::printf("%zu problem%s found in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
+                engine::Assets::ContentRoot().c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl;
+    std::string error;
+    if (!CommandLine::Parse(args, cl, error)) {
+        std::fprintf(stderr, "tetherfling: %s. %s\n", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::printf("%s\n", CommandLine::Usage());
+        return 0;
+    }
+
+    std::string content = FindContent(cl);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        std::fprintf(stderr, "tetherfling: content folder '%s' not found\n", content.c_str());
+        return 2;
+    }
+    engine::Assets::SetContentRoot(content);
+    if (cl.checkContent) return CheckContent();
+
+    for (const char* unavailable : {"--print-level", "--autoplay", "--levels"}) {
+        bool used = (std::string(unavailable) == "--print-level" && cl.printLevel) ||
+                    (std::string(unavailable) == "--autoplay" && cl.autoplay) ||
+                    (std::string(unavailable) == "--levels" && cl.levels > 0);
+        if (used) {
+            std::fprintf(stderr, "tetherfling: %s is not available in this build yet\n", unavailable);
+            return 2;
+        }
+    }
+
+    if (!cl.dataDir.empty()) {
+        std::string derr;
+        if (!engine::Storage::CreateDirectories(cl.dataDir, &derr)) {
+            std::fprintf(stderr, "tetherfling: --data-dir: %s\n", derr.c_str());
+            return 2;
+        }
+        engine::Storage::SetPersistentDataPath(cl.dataDir);
+    }
+    if (!cl.lang.empty()) engine::Device::SetSystemLanguage(cl.lang);
+    if (!cl.headless)
+        engine::Log::Warning("This build has no window yet: running headless");
+
+    int code = 0;
+    {
+        engine::Application app;
+        std::vector<engine::ContentError> problems;
+        if (!engine::Assets::LoadScene(cl.scene, app.GetScene(), &problems)) {
+            for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+            std::fprintf(stderr, "tetherfling: cannot start: the scene '%s' has %zu problem%s\n", cl.scene.c_str(),
+                         problems.size(), problems.size() == 1 ? "" : "s");
+            engine::Assets::Clear();
+            return 1;
+        }
+        code = app.Run(cl.frames);
+        engine::Preferences::Save();
+    }
+    engine::Assets::Clear();
+    return code;
+}

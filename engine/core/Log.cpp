@@ -1,0 +1,142 @@
+#include "engine/core/Log.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+bool g_console = true;
+std::vector<LogCapture*>& Captures()
+{
+    static std::vector<LogCapture*> captures;
+    return captures;
+}
+const char* LevelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Exception: return "exception";
+    }
+    return "?";
+}
+}  // namespace
+
+namespace detail {
+std::string FormatArg(bool v) { return v ? "True" : "False"; }
+std::string FormatArg(double v)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+std::string FormatArg(float v)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+std::string FormatArg(std::string_view v) { return std::string(v); }
+std::string FormatArg(const std::string& v) { return v; }
+std::string FormatArg(const char* v) { return v ? std::string(v) : std::string(); }
+std::string FormatArg(long long v) { return std::to_string(v); }
+std::string FormatArg(unsigned long long v) { return std::to_string(v); }
+
+std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args)
+{
+    std::string out;
+    out.reserve(format.size() + 16);
+    for (size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
+            out += '{';
+            ++i;
+            continue;
+        }
+        if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') {
+            out += '}';
+            ++i;
+            continue;
+        }
+        if (c == '{') {
+            size_t close = format.find('}', i);
+            if (close != std::string_view::npos) {
+                std::string_view idx = format.substr(i + 1, close - i - 1);
+                unsigned n = 0;
+                auto res = std::from_chars(idx.data(), idx.data() + idx.size(), n);
+                if (!idx.empty() && res.ec == std::errc() && res.ptr == idx.data() + idx.size() &&
+                    n < args.size()) {
+                    out += args[n];
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+}  // namespace detail
+
+void Log::Exception(const std::exception& e, const Object* context) { Write(LogLevel::Exception, context, e.what()); }
+void Log::Exception(std::string_view what, const Object* context)
+{
+    Write(LogLevel::Exception, context, std::string(what));
+}
+
+void Log::Write(LogLevel level, const Object* context, std::string text)
+{
+    int id = context ? context->GetInstanceID() : 0;
+    if (g_console) {
+        if (context)
+            std::fprintf(stderr, "[%s] %s (%s)\n", LevelName(level), text.c_str(), context->GetName().c_str());
+        else
+            std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+    }
+    for (LogCapture* c : Captures()) c->entries_.push_back(LogEntry{level, text, id});
+}
+
+void Log::SetConsoleEnabled(bool on) { g_console = on; }
+bool Log::ConsoleEnabled() { return g_console; }
+
+LogCapture::LogCapture(bool echoToConsole) : echo_(echoToConsole), previousConsole_(g_console)
+{
+    if (!echo_) g_console = false;
+    Captures().push_back(this);
+}
+
+LogCapture::~LogCapture()
+{
+    auto& all = Captures();
+    std::erase(all, this);
+    g_console = previousConsole_;
+}
+
+std::vector<std::string> LogCapture::Texts(LogLevel level) const
+{
+    std::vector<std::string> out;
+    for (const auto& e : entries_)
+        if (e.level == level) out.push_back(e.text);
+    return out;
+}
+
+int LogCapture::Count(std::string_view text) const
+{
+    int n = 0;
+    for (const auto& e : entries_)
+        if (e.text == text) ++n;
+    return n;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const
+{
+    for (const auto& e : entries_)
+        if (e.level == level && e.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+// Object: a named thing in a scene, with an active flag, a layer, one Node and its
+// components.
+//
+// Active rules: an object is active in the hierarchy when its own flag and those of
+// all its ancestors are set and it belongs to a scene. Activation runs, in
+// pre-order over the subtree, Awake (once per component, the first time) and
+// OnEnable of the enabled components; deactivation runs OnDisable and stops the
+// object's routines. An object built inactive runs no Awake until it is first
+// activated. Flags are settled for the whole subtree before any hook runs.
+//
+// Objects outside any scene are templates (prototypes held by the asset loader):
+// they run no hooks and serve only as sources for Instantiate.
+//
+// Component search: the object itself is always searched; with includeInactive
+// false, other objects are searched only when their own active flag is set (an
+// inactive child hides its whole subtree). Destroyed objects are never found.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class Scene;
+
+class Object final : public EngineObject {
+public:
+    /// A new active object with a Node, in `scene` (nullptr: a template outside any
+    /// scene), under `parent` when given (then in the parent's scene).
+    static Object* Create(std::string name, Scene* scene, Node* parent = nullptr);
+
+    const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_ && scene_ != nullptr; }
+    void SetActive(bool active);
+
+    int GetLayer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    Node& GetNode() const { return *node_; }
+    Scene* GetScene() const { return scene_; }
+    /// Destroy() has been called on it or an ancestor.
+    bool IsDestroying() const { return destroying_; }
+
+    template <class T>
+    T* AddComponent()
+    {
+        static_assert(std::is_base_of_v<Component, T>);
+        T* c = new T();
+        Attach(c);
+        return c;
+    }
+    /// A new component of a registered type (nullptr when the type is abstract).
+    Component* AddComponent(const TypeInfo& type);
+
+    const std::vector<Component*>& Components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const
+    {
+        for (Component* c : components_)
+            if (!c->destroying_)
+                if (T* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const
+    {
+        for (Component* c : components_)
+            if (!c->destroying_)
+                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        if (T* t = GetComponent<T>()) return t;
+        for (Node* child : node_->Children()) {
+            const Object& o = child->GetObject();
+            if (o.destroying_ || (!includeInactive && !o.activeSelf_)) continue;
+            if (T* t = o.GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    /// Depth first, the object itself first.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        GetComponents(out);
+        for (Node* child : node_->Children()) {
+            const Object& o = child->GetObject();
+            if (o.destroying_ || (!includeInactive && !o.activeSelf_)) continue;
+            o.GetComponentsInChildren(out, includeInactive);
+        }
+    }
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const
+    {
+        for (const Object* o = this; o; o = o->node_->Parent() ? &o->node_->Parent()->GetObject() : nullptr) {
+            if (o != this && (o->destroying_ || (!includeInactive && !o->activeSelf_))) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+private:
+    friend class Scene;
+    friend class Component;
+    friend void Destroy(Object*);
+    friend void Destroy(Component*);
+    friend void DestroyImmediate(Object*);
+    friend class Node;
+    Object() = default;
+    ~Object() override;
+
+    void Attach(Component* c);
+    void PropagateActive();
+    void CollectActivation(bool target, std::vector<Object*>& out);
+    void CollectFresh(bool parentActive, std::vector<Object*>& out);
+    void RunEnableHooks();
+    void RunDisableHooks();
+    /// Moves the subtree to another scene (or out of any): disables what was live,
+    /// then enables what is active in its new place.
+    void MoveToScene(Scene* scene);
+    void SetSceneFlags(Scene* scene);
+
+    std::string name_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // own and ancestors' flags (scene membership aside)
+    bool destroying_ = false;
+    int layer_ = 0;
+    Scene* scene_ = nullptr;
+    Node* node_ = nullptr;
+    std::vector<Component*> components_;  // owned; the Node first
+};
+
+template <class T>
+T* Component::GetComponent() const
+{
+    return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return object_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const
+{
+    return object_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+void Component::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+{
+    object_->GetComponentsInChildren(out, includeInactive);
+}
+
+}  // namespace engine

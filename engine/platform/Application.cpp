@@ -1,0 +1,115 @@
+#include "engine/platform/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Application* Application::current_ = nullptr;
+
+Application::Application() : scene_(std::make_unique<Scene>("Main"))
+{
+    if (!current_) current_ = this;
+    Scene::SetActive(scene_.get());
+}
+
+Application::~Application()
+{
+    SendQuit();
+    scene_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+bool Application::IsPlaying() { return current_ != nullptr; }
+
+void Application::SetScene(std::unique_ptr<Scene> scene)
+{
+    scene_ = std::move(scene);
+    if (!scene_) scene_ = std::make_unique<Scene>("Main");
+    Scene::SetActive(scene_.get());
+}
+
+void Application::SetBackend(std::unique_ptr<PlatformBackend> backend) { backend_ = std::move(backend); }
+
+void Application::NotifyPause(bool paused) { pendingPause_ = paused ? 1 : 0; }
+void Application::NotifyFocus(bool focused) { pendingFocus_ = focused ? 1 : 0; }
+
+void Application::SendQuit()
+{
+    if (quitSent_ || !scene_) return;
+    quitSent_ = true;
+    scene_->SendApplicationQuit();
+}
+
+void Application::Step(double realDelta)
+{
+    Scene& scene = *scene_;
+    Scene::SetActive(&scene);
+    Time::BeginFrame(realDelta);
+
+    // 1. Platform events.
+    if (backend_ && !backend_->PollEvents(scene)) Quit(exitCode_);
+    if (pendingFocus_ >= 0) {
+        bool f = pendingFocus_ == 1;
+        pendingFocus_ = -1;
+        scene.SendApplicationFocus(f);
+    }
+    if (pendingPause_ >= 0) {
+        bool p = pendingPause_ == 1;
+        pendingPause_ = -1;
+        scene.SendApplicationPause(p);
+    }
+
+    // 2. Fixed steps, on the game clock.
+    fixedAccumulator_ += Time::DeltaTime();
+    const float fixed = Time::FixedDeltaTime();
+    if (Time::TimeScale() > 0) {
+        int guard = 0;
+        while (fixedAccumulator_ + 1e-9 >= fixed && guard++ < 16) {
+            Time::SetInFixedStep(true);
+            scene.RunFixedUpdate();
+            scene.RunSystemsFixedStep();
+            Time::SetInFixedStep(false);
+            fixedAccumulator_ -= fixed;
+        }
+        if (guard >= 16) fixedAccumulator_ = 0;
+    } else {
+        fixedAccumulator_ = 0;
+    }
+
+    // 3-5.
+    scene.RunStart();
+    scene.RunUpdate();
+    scene.RunRoutines();
+    scene.RunLateUpdate();
+
+    // 6. Render.
+    scene.RunRender();
+    if (backend_) backend_->Present();
+
+    // 7-8.
+    scene.RunEndOfFrameRoutines();
+    scene.FlushDestroyed();
+}
+
+int Application::Run(std::int64_t maxFrames)
+{
+    std::int64_t frames = 0;
+    while (!quitRequested_ && (maxFrames <= 0 || frames < maxFrames)) {
+        double dt = backend_ ? backend_->FrameDelta() : 1.0 / (Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60);
+        Step(dt);
+        ++frames;
+        if (backend_ && !quitRequested_) backend_->Pace(Time::TargetFrameRate());
+    }
+    SendQuit();
+    return exitCode_;
+}
+
+void Application::Quit(int exitCode)
+{
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/platform/Preferences.h"
+
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
+
+namespace engine {
+
+namespace {
+using Json = nlohmann::ordered_json;
+struct Store {
+    bool loaded = false;
+    bool corrupt = false;  // the file on disk could not be read: keep it aside before saving
+    Json values = Json::object();
+};
+Store& S()
+{
+    static Store s;
+    return s;
+}
+void Load()
+{
+    Store& s = S();
+    if (s.loaded) return;
+    s.loaded = true;
+    s.values = Json::object();
+    s.corrupt = false;
+    std::string path = Preferences::FilePath();
+    if (!Storage::FileExists(path)) return;
+    std::string text, err;
+    if (!Storage::ReadAllText(path, text, &err)) {
+        Log::Error("Preferences: {0}", err);
+        s.corrupt = true;
+        return;
+    }
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Preferences: {0}: expected a JSON object of keys and values; starting with no preferences", path);
+        s.corrupt = true;
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const Json& v = it.value();
+        if (v.is_number() || v.is_string())
+            s.values[it.key()] = v;
+        else
+            Log::Error("Preferences: {0}: /{1}: expected an int, a float or a string; key ignored", path, it.key());
+    }
+}
+}  // namespace
+
+std::string Preferences::FilePath() { return Storage::PersistentDataPath() + "/prefs.json"; }
+
+void Preferences::Reload()
+{
+    S().loaded = false;
+    S().corrupt = false;
+}
+
+bool Preferences::HasKey(const std::string& key)
+{
+    Load();
+    return S().values.contains(key);
+}
+
+int Preferences::GetInt(const std::string& key, int defaultValue)
+{
+    Load();
+    auto it = S().values.find(key);
+    if (it == S().values.end() || !it->is_number_integer()) return defaultValue;
+    return it->get<int>();
+}
+
+float Preferences::GetFloat(const std::string& key, float defaultValue)
+{
+    Load();
+    auto it = S().values.find(key);
+    if (it == S().values.end() || !it->is_number()) return defaultValue;
+    return it->get<float>();
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue)
+{
+    Load();
+    auto it = S().values.find(key);
+    if (it == S().values.end() || !it->is_string()) return defaultValue;
+    return it->get<std::string>();
+}
+
+void Preferences::SetInt(const std::string& key, int value)
+{
+    Load();
+    S().values[key] = value;
+}
+void Preferences::SetFloat(const std::string& key, float value)
+{
+    Load();
+    S().values[key] = value;
+}
+void Preferences::SetString(const std::string& key, const std::string& value)
+{
+    Load();
+    S().values[key] = value;
+}
+void Preferences::DeleteKey(const std::string& key)
+{
+    Load();
+    S().values.erase(key);
+}
+void Preferences::DeleteAll()
+{
+    Load();
+    S().values = Json::object();
+}
+
+bool Preferences::Save()
+{
+    Load();
+    Store& s = S();
+    std::string path = FilePath();
+    if (s.corrupt && Storage::FileExists(path)) {
+        std::string aside = path + "." + std::to_string(static_cast<long long>(std::time(nullptr))) + ".corrupt";
+        std::string err;
+        if (Storage::MoveFile(path, aside, &err))
+            Log::Warning("Preferences: the unreadable file was kept as {0}", aside);
+        else
+            Log::Error("Preferences: {0}", err);
+    }
+    s.corrupt = false;
+    std::string err;
+    if (!Storage::WriteAllText(path, s.values.dump(), &err)) {
+        Log::Error("Preferences: {0}", err);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/platform/Storage.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string& DataPath()
+{
+    static std::string p;
+    return p;
+}
+}  // namespace
+
+const std::string& Storage::PersistentDataPath()
+{
+    std::string& p = DataPath();
+    if (p.empty()) {
+        if (char* sdl = SDL_GetPrefPath("Varn", "Tetherfling")) {
+            p = sdl;
+            SDL_free(sdl);
+        } else {
+            p = (fs::temp_directory_path() / "tetherfling").string();
+        }
+        while (p.size() > 1 && p.back() == '/') p.pop_back();
+        CreateDirectories(p);
+    }
+    return p;
+}
+
+void Storage::SetPersistentDataPath(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    DataPath() = std::move(path);
+    if (!DataPath().empty()) CreateDirectories(DataPath());
+}
+
+bool Storage::FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool Storage::ReadAllText(const std::string& path, std::string& out, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        if (error) *error = "cannot read " + path;
+        return false;
+    }
+    out = ss.str();
+    return true;
+}
+
+bool Storage::WriteAllText(const std::string& path, const std::string& text, std::string* error)
+{
+    std::error_code ec;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string tmp = path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        if (error) *error = "cannot write " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) {
+        if (error) *error = "cannot write " + tmp + ": " + std::strerror(errno);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (error) *error = "cannot replace " + path + ": " + std::strerror(errno);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Storage::DeleteFile(const std::string& path)
+{
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+bool Storage::MoveFile(const std::string& from, const std::string& to, std::string* error)
+{
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        if (error) *error = "cannot rename " + from + " to " + to + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool Storage::CreateDirectories(const std::string& path, std::string* error)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) {
+        if (error) *error = "cannot create " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

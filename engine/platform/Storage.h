@@ -1,0 +1,30 @@
+#pragma once
+// Storage: the persistent data folder and whole-file text reads and writes.
+//
+// The folder is the per-user folder the platform gives (SDL's preference path on
+// desktop), replaced by --data-dir. Writes go through a temporary file in the same
+// folder renamed over the target, so a crash mid-write leaves the old text or the
+// new one, never a mix.
+#include <string>
+
+namespace engine {
+
+class Storage {
+public:
+    /// The persistent data folder, without a trailing '/'. Created on first use.
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+
+    static bool FileExists(const std::string& path);
+    /// Whole text of a file; false with `error` set when it cannot be read.
+    static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr);
+    /// Replaces the whole file atomically; false with `error` set on failure.
+    static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
+    /// Deletes a file; false when there was none or it could not be deleted.
+    static bool DeleteFile(const std::string& path);
+    /// Renames `from` to `to` (replacing `to`).
+    static bool MoveFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+    static bool CreateDirectories(const std::string& path, std::string* error = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// The contexts the field visitors run in: reading JSON (with error reports that
+// name the file, the JSON path and what was expected), writing JSON, and cloning
+// with reference remapping.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+class EngineObject;
+
+/// One problem found in content: where and what.
+struct ContentError {
+    std::string file;
+    std::string path;  // JSON pointer ("/inventory/keys/0/type"); "" for the whole file
+    std::string message;
+    /// "content/defs/Core.json: /levels/0/sectionCount: expected an integer, found a string"
+    std::string ToString() const;
+};
+
+class ReadContext {
+public:
+    /// What a reference is being resolved into.
+    struct RefRequest {
+        std::string_view text;  // "#localId", "path.json" or "path.json#localId"
+        const std::type_info& wanted;
+        EngineObject* (*accept)(EngineObject* candidate);  // the candidate as the wanted type, or nullptr
+    };
+
+    std::string file;
+    /// Unknown fields are errors (content); when false they are skipped (saved files
+    /// written by a newer build keep loading).
+    bool strict = true;
+    std::vector<ContentError> errors;
+
+    /// Resolves a reference to an object or component; nullptr with `error` set when
+    /// it cannot. Unset: every reference is an error.
+    std::function<EngineObject*(const RefRequest&, std::string& error)> resolveRef;
+    /// Loads a definition asset by path (see AssetRef).
+    std::function<std::shared_ptr<const void>(std::string_view path, const TypeInfo& type, std::string& error)>
+        resolveAsset;
+
+    void Error(std::string message);
+    std::string Path() const;
+    bool Ok() const { return errors.empty(); }
+
+    /// Scoped path segment.
+    class Scope {
+    public:
+        Scope(ReadContext& c, std::string segment) : c_(c) { c_.path_.push_back(std::move(segment)); }
+        ~Scope() { c_.path_.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ReadContext& c_;
+    };
+
+private:
+    std::vector<std::string> path_;
+};
+
+class WriteContext {
+public:
+    /// How a reference is written; unset: references are written as null.
+    std::function<Json(const EngineObject*)> writeRef;
+    std::function<Json(std::string_view assetPath)> writeAsset;
+};
+
+class CloneContext {
+public:
+    /// Source object or component → its copy.
+    std::unordered_map<const EngineObject*, EngineObject*> map;
+    EngineObject* Remap(const EngineObject* source) const
+    {
+        auto it = map.find(source);
+        return it == map.end() ? const_cast<EngineObject*>(source) : it->second;
+    }
+};
+
+/// A JSON type name for messages: "a string", "an integer", "an object"...
+std::string DescribeJson(const Json& j);
+
+}  // namespace engine

@@ -1,0 +1,424 @@
+#pragma once
+// Field visitors: how each kind of value is read from JSON, written to JSON and
+// cloned, and the FieldList that Reflect fills.
+//
+// Value kinds: bool, integers, floats, enums (their integer value), std::string,
+// glm vectors (arrays of numbers), glm::quat ([x, y, z] Euler degrees or
+// [x, y, z, w]), std::vector of any kind, records with a Reflect (JSON objects),
+// Ref<T> to objects and components ("#localId", "path.json", "path.json#localId"),
+// AssetRef<T> to definition assets (a path), std::function (run-time only).
+//
+// Records may define OnBeforeSerialize() and OnAfterDeserialize(); the second may
+// throw std::exception to reject what was read.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/AssetRef.h"
+#include "engine/reflect/Context.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+class Object;
+
+template <class T>
+class FieldList;
+/// A record or component with a field list.
+template <class T>
+concept Reflectable = requires(FieldList<T>& f) { T::Reflect(f); };
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+    using Elem = E;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsFunction : std::false_type {};
+template <class S>
+struct IsFunction<std::function<S>> : std::true_type {};
+template <class T>
+struct IsGlmVec : std::false_type {};
+template <glm::length_t L, class V, glm::qualifier Q>
+struct IsGlmVec<glm::vec<L, V, Q>> : std::true_type {
+    static constexpr int N = L;
+};
+
+/// The component of type T on an Object candidate (first match), or the candidate
+/// itself when it is already a T.
+template <class T>
+EngineObject* AcceptAs(EngineObject* candidate);
+}  // namespace detail
+
+template <class M>
+void ReadValue(M& v, const Json& j, ReadContext& ctx);
+template <class M>
+void WriteValue(const M& v, Json& out, WriteContext& ctx);
+template <class M>
+void CloneValue(const M& src, M& dst, CloneContext& ctx);
+
+/// Reads a record's fields from a JSON object (the record itself must exist).
+template <class T>
+void ReadFields(T& record, const Json& j, ReadContext& ctx);
+template <class T>
+void WriteFields(const T& record, Json& out, WriteContext& ctx);
+
+// ---- field list -------------------------------------------------------------
+
+template <class Owner, class M>
+class MemberField final : public FieldBase {
+public:
+    MemberField(std::string name, M Owner::*ptr, std::uint32_t flags) : FieldBase(std::move(name), flags), ptr_(ptr) {}
+    void Read(void* owner, const Json& value, ReadContext& ctx) const override
+    {
+        ReadValue(static_cast<Owner*>(owner)->*ptr_, value, ctx);
+    }
+    void Write(const void* owner, Json& out, WriteContext& ctx) const override
+    {
+        WriteValue(static_cast<const Owner*>(owner)->*ptr_, out, ctx);
+    }
+    void Clone(const void* src, void* dst, CloneContext& ctx) const override
+    {
+        CloneValue(static_cast<const Owner*>(src)->*ptr_, static_cast<Owner*>(dst)->*ptr_, ctx);
+    }
+
+private:
+    M Owner::*ptr_;
+};
+
+template <class T>
+class FieldList {
+public:
+    explicit FieldList(TypeInfo& info) : info_(info) {}
+    template <class M, class C>
+    FieldList& Field(const char* name, M C::*ptr, std::uint32_t flags = NoFlags)
+    {
+        static_assert(std::is_base_of_v<C, T>, "field of another type");
+        info_.fields.push_back(std::make_unique<MemberField<T, M>>(name, static_cast<M T::*>(ptr), flags));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+const TypeInfo& TypeOf()
+{
+    static const TypeInfo* info = [] {
+        auto* ti = new TypeInfo();
+        ti->fullName = detail::DottedName(typeid(T).name());
+        ti->name = detail::ShortName(ti->fullName);
+        static const char key = 0;
+        ti->typeKey = &key;
+        if constexpr (Reflectable<T>) {
+            FieldList<T> fl(*ti);
+            T::Reflect(fl);
+        }
+        if constexpr (std::is_base_of_v<Component, T>) {
+            ti->isComponent = true;
+            ti->hooks = detail::HookMaskOf<T>();
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+                ti->createComponent = []() -> Component* { return new T(); };
+            ti->fieldOwner = [](Component* c) -> void* { return static_cast<T*>(c); };
+        } else {
+            if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+                ti->createRecord = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+            if constexpr (requires(T& t) { t.OnAfterDeserialize(); })
+                ti->afterRead = [](void* r) { static_cast<T*>(r)->OnAfterDeserialize(); };
+        }
+        return ti;
+    }();
+    return *info;
+}
+
+// ---- values -------------------------------------------------------------------
+
+template <class M>
+void ReadValue(M& v, const Json& j, ReadContext& ctx)
+{
+    using detail::IsAssetRef;
+    using detail::IsFunction;
+    using detail::IsGlmVec;
+    using detail::IsRef;
+    using detail::IsVector;
+    if constexpr (std::is_same_v<M, bool>) {
+        if (!j.is_boolean()) return ctx.Error("expected a bool, found " + DescribeJson(j));
+        v = j.get<bool>();
+    } else if constexpr (std::is_integral_v<M>) {
+        if (!j.is_number_integer()) return ctx.Error("expected an integer, found " + DescribeJson(j));
+        if (j.is_number_unsigned()) {
+            auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<M>::max()))
+                return ctx.Error("integer out of range");
+            v = static_cast<M>(u);
+        } else {
+            auto s = j.get<std::int64_t>();
+            if constexpr (std::is_signed_v<M>) {
+                if (s < static_cast<std::int64_t>(std::numeric_limits<M>::min()) ||
+                    s > static_cast<std::int64_t>(std::numeric_limits<M>::max()))
+                    return ctx.Error("integer out of range");
+            } else {
+                if (s < 0) return ctx.Error("expected a non-negative integer");
+            }
+            v = static_cast<M>(s);
+        }
+    } else if constexpr (std::is_floating_point_v<M>) {
+        if (!j.is_number()) return ctx.Error("expected a number, found " + DescribeJson(j));
+        v = j.get<M>();
+    } else if constexpr (std::is_enum_v<M>) {
+        std::underlying_type_t<M> raw{};
+        if (!j.is_number_integer()) return ctx.Error("expected an integer (enumeration value), found " + DescribeJson(j));
+        ReadValue(raw, j, ctx);
+        v = static_cast<M>(raw);
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        if (!j.is_string()) return ctx.Error("expected a string, found " + DescribeJson(j));
+        v = j.get<std::string>();
+    } else if constexpr (IsGlmVec<M>::value) {
+        constexpr int n = IsGlmVec<M>::N;
+        if (!j.is_array() || static_cast<int>(j.size()) != n)
+            return ctx.Error("expected an array of " + std::to_string(n) + " numbers, found " + DescribeJson(j));
+        for (int i = 0; i < n; ++i) {
+            if (!j[i].is_number()) {
+                ReadContext::Scope s(ctx, std::to_string(i));
+                return ctx.Error("expected a number, found " + DescribeJson(j[i]));
+            }
+            v[i] = j[i].get<typename M::value_type>();
+        }
+    } else if constexpr (std::is_same_v<M, glm::quat>) {
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+            return ctx.Error("expected [x, y, z] Euler degrees or [x, y, z, w], found " + DescribeJson(j));
+        float f[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) {
+                ReadContext::Scope s(ctx, std::to_string(i));
+                return ctx.Error("expected a number, found " + DescribeJson(j[i]));
+            }
+            f[i] = j[i].get<float>();
+        }
+        if (j.size() == 3) {
+            // Z, then X, then Y, as the Node's Euler angles.
+            glm::quat qx = glm::angleAxis(glm::radians(f[0]), glm::vec3(1, 0, 0));
+            glm::quat qy = glm::angleAxis(glm::radians(f[1]), glm::vec3(0, 1, 0));
+            glm::quat qz = glm::angleAxis(glm::radians(f[2]), glm::vec3(0, 0, 1));
+            v = qy * qx * qz;
+        } else {
+            v = glm::normalize(glm::quat(f[3], f[0], f[1], f[2]));
+        }
+    } else if constexpr (IsVector<M>::value) {
+        if (!j.is_array()) return ctx.Error("expected an array, found " + DescribeJson(j));
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            ReadContext::Scope s(ctx, std::to_string(i));
+            ReadValue(v[i], j[i], ctx);
+        }
+    } else if constexpr (IsRef<M>::value) {
+        using T = typename IsRef<M>::Target;
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string()) return ctx.Error("expected a reference (\"#id\" or a path), found " + DescribeJson(j));
+        if (!ctx.resolveRef) return ctx.Error("references are not allowed here");
+        std::string err;
+        std::string text = j.get<std::string>();
+        EngineObject* r = ctx.resolveRef(ReadContext::RefRequest{text, typeid(T), &detail::AcceptAs<T>}, err);
+        if (!r) return ctx.Error(err.empty() ? "cannot resolve reference \"" + text + "\"" : err);
+        v = static_cast<T*>(dynamic_cast<T*>(r));
+    } else if constexpr (IsAssetRef<M>::value) {
+        using T = typename IsAssetRef<M>::Target;
+        if (j.is_null()) {
+            v = M();
+            return;
+        }
+        if (!j.is_string()) return ctx.Error("expected an asset path, found " + DescribeJson(j));
+        if (!ctx.resolveAsset) return ctx.Error("asset references are not allowed here");
+        std::string err;
+        std::string path = j.get<std::string>();
+        auto asset = ctx.resolveAsset(path, TypeOf<T>(), err);
+        if (!asset) return ctx.Error(err.empty() ? "cannot load asset \"" + path + "\"" : err);
+        v = M(std::static_pointer_cast<const T>(asset), path);
+    } else if constexpr (IsFunction<M>::value) {
+        ctx.Error("this field cannot be authored");
+    } else if constexpr (Reflectable<M>) {
+        ReadFields(v, j, ctx);
+    } else {
+        static_assert(sizeof(M) == 0, "no JSON reader for this field type");
+    }
+}
+
+template <class M>
+void WriteValue(const M& v, Json& out, WriteContext& ctx)
+{
+    using detail::IsAssetRef;
+    using detail::IsFunction;
+    using detail::IsGlmVec;
+    using detail::IsRef;
+    using detail::IsVector;
+    if constexpr (std::is_same_v<M, bool> || std::is_integral_v<M> || std::is_same_v<M, std::string>) {
+        out = v;
+    } else if constexpr (std::is_floating_point_v<M>) {
+        out = std::isfinite(v) ? Json(v) : Json(nullptr);
+    } else if constexpr (std::is_enum_v<M>) {
+        out = static_cast<std::underlying_type_t<M>>(v);
+    } else if constexpr (IsGlmVec<M>::value) {
+        out = Json::array();
+        for (int i = 0; i < IsGlmVec<M>::N; ++i) out.push_back(v[i]);
+    } else if constexpr (std::is_same_v<M, glm::quat>) {
+        out = Json::array({v.x, v.y, v.z, v.w});
+    } else if constexpr (IsVector<M>::value) {
+        out = Json::array();
+        for (const auto& e : v) {
+            Json item;
+            WriteValue(e, item, ctx);
+            out.push_back(std::move(item));
+        }
+    } else if constexpr (IsRef<M>::value) {
+        auto* t = v.Get();
+        out = (t && ctx.writeRef) ? ctx.writeRef(t) : Json(nullptr);
+    } else if constexpr (IsAssetRef<M>::value) {
+        out = (v && ctx.writeAsset) ? ctx.writeAsset(v.Path()) : (v ? Json(v.Path()) : Json(nullptr));
+    } else if constexpr (IsFunction<M>::value) {
+        out = nullptr;
+    } else if constexpr (Reflectable<M>) {
+        WriteFields(v, out, ctx);
+    } else {
+        static_assert(sizeof(M) == 0, "no JSON writer for this field type");
+    }
+}
+
+template <class M>
+void CloneValue(const M& src, M& dst, CloneContext& ctx)
+{
+    using detail::IsRef;
+    using detail::IsVector;
+    if constexpr (IsRef<M>::value) {
+        using T = typename IsRef<M>::Target;
+        T* t = src.Get();
+        dst = t ? dynamic_cast<T*>(ctx.Remap(t)) : nullptr;
+    } else if constexpr (IsVector<M>::value) {
+        dst.resize(src.size());
+        for (size_t i = 0; i < src.size(); ++i) CloneValue(src[i], dst[i], ctx);
+    } else if constexpr (Reflectable<M> && !std::is_base_of_v<Component, M>) {
+        const TypeInfo& ti = TypeOf<M>();
+        for (const auto& f : ti.fields)
+            if (f->Authored()) f->Clone(&src, &dst, ctx);
+    } else {
+        dst = src;
+    }
+}
+
+template <class T>
+void ReadFields(T& record, const Json& j, ReadContext& ctx)
+{
+    if (!j.is_object()) return ctx.Error("expected an object, found " + DescribeJson(j));
+    const TypeInfo& ti = TypeOf<T>();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (!key.empty() && key[0] == '$') continue;  // "$type" and other loader keys
+        ReadContext::Scope s(ctx, key);
+        const FieldBase* f = ti.FindField(key);
+        if (!f) {
+            if (ctx.strict) ctx.Error("unknown field \"" + key + "\" for " + ti.name);
+            continue;
+        }
+        if (!f->Authored()) {
+            ctx.Error("field \"" + key + "\" of " + ti.name + " is run-time state and cannot be authored");
+            continue;
+        }
+        f->Read(&record, it.value(), ctx);
+    }
+    if constexpr (requires(T& t) { t.OnAfterDeserialize(); }) {
+        try {
+            record.OnAfterDeserialize();
+        } catch (const std::exception& e) {
+            ctx.Error(e.what());
+        }
+    }
+}
+
+template <class T>
+void WriteFields(const T& record, Json& out, WriteContext& ctx)
+{
+    if constexpr (requires(T& t) { t.OnBeforeSerialize(); }) {
+        // The serializer callback fills scratch lists owned by the record.
+        const_cast<T&>(record).OnBeforeSerialize();
+    }
+    out = Json::object();
+    const TypeInfo& ti = TypeOf<T>();
+    for (const auto& f : ti.fields) {
+        if (!f->Saved()) continue;
+        Json item;
+        f->Write(&record, item, ctx);
+        out[f->Name()] = std::move(item);
+    }
+}
+
+/// The record as compact JSON text, fields in declaration order.
+template <class T>
+std::string ToJsonText(const T& record)
+{
+    WriteContext wc;
+    Json j;
+    WriteFields(record, j, wc);
+    return j.dump();
+}
+
+namespace detail {
+template <class T>
+EngineObject* AcceptAs(EngineObject* candidate)
+{
+    if (!candidate) return nullptr;
+    if (auto* t = dynamic_cast<T*>(candidate)) return t;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (auto* o = dynamic_cast<Object*>(candidate)) return o->GetComponent<T>();
+    }
+    if constexpr (std::is_same_v<T, Object>) {
+        if (auto* c = dynamic_cast<Component*>(candidate)) return &c->GetObject();
+    }
+    return nullptr;
+}
+}  // namespace detail
+
+}  // namespace engine
+
+#define ENGINE_DETAIL_CAT2(a, b) a##b
+#define ENGINE_DETAIL_CAT(a, b) ENGINE_DETAIL_CAT2(a, b)
+
+/// Registers T by name (content "$type" / component "type").
+#define ENGINE_REGISTER_TYPE(T)                                                     \
+    namespace {                                                                     \
+    const bool ENGINE_DETAIL_CAT(engine_registered_, __LINE__) =                    \
+        (::engine::TypeRegistry::Register(::engine::TypeOf<T>()), true);            \
+    }
+
+/// Defines a component's GetType() and registers it by name.
+#define ENGINE_REGISTER_COMPONENT(T)                                                \
+    const ::engine::TypeInfo& T::GetType() const { return ::engine::TypeOf<T>(); } \
+    ENGINE_REGISTER_TYPE(T)

@@ -1,0 +1,118 @@
+#include "game/app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+template <class T>
+bool ParseInt(const std::string& s, T& out, T min, T max)
+{
+    if (s.empty()) return false;
+    long long v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    if (v < static_cast<long long>(min) || v > static_cast<long long>(max)) return false;
+    out = static_cast<T>(v);
+    return true;
+}
+}  // namespace
+
+const char* CommandLine::Usage()
+{
+    return "usage: tetherfling [--headless] [--frames N] [--size WxH] [--screenshot FILE] [--data-dir DIR] "
+           "[--content DIR] [--scene FILE] [--level N] [--seed S] [--lang CODE] [--autoplay] [--levels N] "
+           "[--print-level N] [--check-content] [--editor]";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error)
+{
+    constexpr auto kMax64 = std::numeric_limits<std::int64_t>::max();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--check-content") {
+            out.checkContent = true;
+        } else if (a == "--editor") {
+            out.editor = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt<std::int64_t>(v, out.frames, 1, kMax64)) {
+                error = "--frames expects a positive whole number, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--levels") {
+            if (!value(v)) return false;
+            if (!ParseInt<std::int64_t>(v, out.levels, 1, kMax64)) {
+                error = "--levels expects a positive whole number, got '" + v + "'";
+                return false;
+            }
+        } else if (a == "--level" || a == "--print-level") {
+            if (!value(v)) return false;
+            std::int64_t n = 0;
+            if (!ParseInt<std::int64_t>(v, n, 0, kMax64)) {
+                error = a + " expects a level index (0 or more), got '" + v + "'";
+                return false;
+            }
+            (a == "--level" ? out.level : out.printLevel) = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            std::int32_t s = 0;
+            if (!ParseInt<std::int32_t>(v, s, std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max())) {
+                error = "--seed expects a 32-bit whole number, got '" + v + "'";
+                return false;
+            }
+            out.seed = s;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt<int>(v.substr(0, x), w, 64, 16384) ||
+                !ParseInt<int>(v.substr(x + 1), h, 64, 16384)) {
+                error = "--size expects WIDTHxHEIGHT in pixels (64 to 16384), got '" + v + "'";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--content") {
+            if (!value(out.contentDir)) return false;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--lang") {
+            if (!value(v)) return false;
+            bool ok = v.size() >= 2 && v.size() <= 8;
+            for (char c : v) ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_');
+            if (!ok) {
+                error = "--lang expects a language code such as 'en' or 'fr', got '" + v + "'";
+                return false;
+            }
+            out.lang = v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (!out.screenshot.empty() && out.frames == 0) {
+        error = "--screenshot needs --frames N (the frame to capture)";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// CommandLine: the options of the tetherfling program.
+//
+//   tetherfling [--headless] [--frames N] [--size WxH] [--screenshot FILE]
+//               [--data-dir DIR] [--content DIR] [--scene FILE] [--level N]
+//               [--seed S] [--lang CODE] [--autoplay] [--levels N]
+//               [--print-level N] [--check-content] [--editor]
+//
+// Unknown options and bad values are refused with a one-line message.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    std::int64_t frames = 0;  // 0: until the game quits
+    int width = 540;
+    int height = 960;
+    std::string screenshot;
+    std::string dataDir;
+    std::string contentDir;
+    std::string scene = "scenes/Main.json";
+    std::optional<std::int64_t> level;
+    std::optional<std::int32_t> seed;
+    std::string lang;
+    bool autoplay = false;
+    std::int64_t levels = 0;
+    std::optional<std::int64_t> printLevel;
+    bool checkContent = false;
+    bool editor = false;
+    bool help = false;
+
+    static const char* Usage();
+    /// Parses argv[1..]; false with `error` set (one line) on a bad command line.
+    static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+};
