@@ -1,5 +1,6 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -25,7 +26,9 @@ struct Cache {
     std::map<std::string, std::shared_ptr<const void>> records;
     std::map<std::string, const TypeInfo*> recordTypes;
     std::map<std::string, TemplateEntry> templates;
-    std::set<std::string> failed;  // paths that failed once: reported once
+    // Paths that failed, with their problems: logged once, and answered again to every
+    // caller that asks for the problems.
+    std::map<std::string, std::vector<ContentError>> failed;
 };
 Cache& C()
 {
@@ -39,13 +42,31 @@ struct FileState {
     std::map<std::string, EngineObject*, std::less<>>* ids = nullptr;
 };
 
+bool SameError(const ContentError& a, const ContentError& b)
+{
+    return a.file == b.file && a.path == b.path && a.message == b.message;
+}
+
+/// Hands the problems to `errors` (or the log), each once: a template placed or named
+/// twice brings its problems along twice.
 void Report(std::vector<ContentError>* errors, const std::vector<ContentError>& found)
 {
-    if (errors) {
-        errors->insert(errors->end(), found.begin(), found.end());
-    } else {
-        for (const auto& e : found) Log::Error("{0}", e.ToString());
-    }
+    std::vector<ContentError> local;
+    std::vector<ContentError>& out = errors ? *errors : local;
+    for (const auto& e : found)
+        if (std::none_of(out.begin(), out.end(), [&](const ContentError& x) { return SameError(x, e); }))
+            out.push_back(e);
+    if (!errors)
+        for (const auto& e : local) Log::Error("{0}", e.ToString());
+}
+
+/// An earlier failure of `path`: its problems go to `errors` again (the log had them).
+bool FailedBefore(const std::string& path, std::vector<ContentError>* errors)
+{
+    auto it = C().failed.find(path);
+    if (it == C().failed.end()) return false;
+    if (errors) Report(errors, it->second);
+    return true;
 }
 
 std::string DisplayName(const std::string& path) { return C().root + "/" + path; }
@@ -359,6 +380,46 @@ std::string TypeOfFile(const Json& j)
     return (it != j.end() && it->is_string()) ? it->get<std::string>() : std::string();
 }
 
+/// Builds a scene file's objects as trees outside any scene. False (nothing built)
+/// with the problems added to `found`.
+bool BuildScene(const std::string& path, const Json& j, std::vector<Object*>& roots, std::vector<ContentError>& found)
+{
+    ReadContext ctx;
+    ctx.file = DisplayName(path);
+    if (TypeOfFile(j) != "Scene") {
+        ReadContext::Scope s(ctx, "$type");
+        ctx.Error("expected \"$type\": \"Scene\"");
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "$type" && it.key() != "objects") {
+            ReadContext::Scope s(ctx, it.key());
+            ctx.Error("unknown key \"" + it.key() + "\" for a scene");
+        }
+    std::map<std::string, EngineObject*, std::less<>> ids;
+    FileState fstate{path, &ids};
+    std::vector<PendingComponent> pend;
+    std::vector<ContentError> nested;
+    SetUpResolvers(ctx, fstate, nested);
+    if (auto objs = j.find("objects"); objs != j.end()) {
+        ReadContext::Scope s(ctx, "objects");
+        if (!objs->is_array()) {
+            ctx.Error("expected an array of objects, found " + DescribeJson(*objs));
+        } else {
+            for (size_t i = 0; i < objs->size(); ++i) {
+                ReadContext::Scope si(ctx, std::to_string(i));
+                if (Object* o = BuildObject((*objs)[i], nullptr, fstate, ctx, pend)) roots.push_back(o);
+            }
+        }
+    }
+    ReadPendingFields(pend, ctx);
+    found.insert(found.end(), nested.begin(), nested.end());
+    found.insert(found.end(), ctx.errors.begin(), ctx.errors.end());
+    if (ctx.errors.empty()) return true;
+    for (Object* r : roots) DestroyImmediate(r);
+    roots.clear();
+    return false;
+}
+
 }  // namespace
 
 void Assets::SetContentRoot(std::string dir)
@@ -387,12 +448,12 @@ std::shared_ptr<const void> Assets::LoadRecord(const std::string& rawPath, const
         }
         return it->second;
     }
-    if (c.failed.count(path)) return nullptr;
+    if (FailedBefore(path, errors)) return nullptr;
 
     std::vector<ContentError> found;
     Json j;
     if (!ReadJsonFile(path, j, found)) {
-        c.failed.insert(path);
+        c.failed[path] = found;
         Report(errors, found);
         return nullptr;
     }
@@ -402,13 +463,13 @@ std::shared_ptr<const void> Assets::LoadRecord(const std::string& rawPath, const
         found.push_back(ContentError{DisplayName(path), "/$type",
                                      "expected \"$type\": \"" + type.name + "\", found " +
                                          (tn.empty() ? std::string("none") : "\"" + tn + "\"")});
-        c.failed.insert(path);
+        c.failed[path] = found;
         Report(errors, found);
         return nullptr;
     }
     if (!type.createRecord) {
         found.push_back(ContentError{DisplayName(path), "/$type", "type " + type.name + " cannot be loaded as an asset"});
-        c.failed.insert(path);
+        c.failed[path] = found;
         Report(errors, found);
         return nullptr;
     }
@@ -428,7 +489,7 @@ std::shared_ptr<const void> Assets::LoadRecord(const std::string& rawPath, const
     if (!ctx.errors.empty()) {
         c.records.erase(path);
         c.recordTypes.erase(path);
-        c.failed.insert(path);
+        c.failed[path] = found;
         Report(errors, found);
         return nullptr;
     }
@@ -445,18 +506,18 @@ Object* Assets::LoadTemplate(const std::string& rawPath, std::vector<ContentErro
     }
     Cache& c = C();
     if (auto it = c.templates.find(path); it != c.templates.end()) return it->second.root;
-    if (c.failed.count(path)) return nullptr;
+    if (FailedBefore(path, errors)) return nullptr;
 
     std::vector<ContentError> found;
     Json j;
     if (!ReadJsonFile(path, j, found)) {
-        c.failed.insert(path);
+        c.failed[path] = found;
         Report(errors, found);
         return nullptr;
     }
     if (TypeOfFile(j) != "Template") {
         found.push_back(ContentError{DisplayName(path), "/$type", "expected \"$type\": \"Template\""});
-        c.failed.insert(path);
+        c.failed[path] = found;
         Report(errors, found);
         return nullptr;
     }
@@ -471,7 +532,7 @@ Object* Assets::LoadTemplate(const std::string& rawPath, std::vector<ContentErro
     if (rootIt == j.end()) {
         ctx.Error("expected \"root\": the template's object");
         found.insert(found.end(), ctx.errors.begin(), ctx.errors.end());
-        c.failed.insert(path);
+        c.failed[path] = found;
         Report(errors, found);
         return nullptr;
     }
@@ -492,7 +553,7 @@ Object* Assets::LoadTemplate(const std::string& rawPath, std::vector<ContentErro
     if (!ctx.errors.empty() || !root) {
         c.templates.erase(path);
         if (root) DestroyImmediate(root);
-        c.failed.insert(path);
+        c.failed[path] = found;
         Report(errors, found);
         return nullptr;
     }
@@ -513,43 +574,11 @@ bool Assets::LoadScene(const std::string& rawPath, Scene& scene, std::vector<Con
         Report(errors, found);
         return false;
     }
-    ReadContext ctx;
-    ctx.file = DisplayName(path);
-    if (TypeOfFile(j) != "Scene") {
-        ReadContext::Scope s(ctx, "$type");
-        ctx.Error("expected \"$type\": \"Scene\"");
-    }
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "$type" && it.key() != "objects") {
-            ReadContext::Scope s(ctx, it.key());
-            ctx.Error("unknown key \"" + it.key() + "\" for a scene");
-        }
-    std::map<std::string, EngineObject*, std::less<>> ids;
-    FileState fstate{path, &ids};
-    std::vector<PendingComponent> pend;
-    std::vector<ContentError> nested;
-    SetUpResolvers(ctx, fstate, nested);
     std::vector<Object*> roots;
-    if (auto objs = j.find("objects"); objs != j.end()) {
-        ReadContext::Scope s(ctx, "objects");
-        if (!objs->is_array()) {
-            ctx.Error("expected an array of objects, found " + DescribeJson(*objs));
-        } else {
-            for (size_t i = 0; i < objs->size(); ++i) {
-                ReadContext::Scope si(ctx, std::to_string(i));
-                if (Object* o = BuildObject((*objs)[i], nullptr, fstate, ctx, pend)) roots.push_back(o);
-            }
-        }
-    }
-    ReadPendingFields(pend, ctx);
-    found.insert(found.end(), nested.begin(), nested.end());
-    found.insert(found.end(), ctx.errors.begin(), ctx.errors.end());
-    if (!ctx.errors.empty()) {
-        for (Object* r : roots) DestroyImmediate(r);
+    if (!BuildScene(path, j, roots, found)) {
         Report(errors, found);
         return false;
     }
-    if (!nested.empty()) Report(errors, nested);
     for (Object* r : roots) scene.Adopt(r);
     return true;
 }
@@ -586,28 +615,10 @@ std::vector<ContentError> Assets::CheckAll()
         if (tn == "Template") {
             LoadTemplate(f, &errs);
         } else if (tn == "Scene") {
-            // Build as templates only: no hooks run while checking.
-            std::map<std::string, EngineObject*, std::less<>> ids;
-            ReadContext ctx;
-            ctx.file = DisplayName(f);
-            FileState fstate{f, &ids};
-            std::vector<PendingComponent> pend;
-            std::vector<ContentError> nested;
-            SetUpResolvers(ctx, fstate, nested);
+            // The same reading as LoadScene, kept outside any scene: no hooks run.
             std::vector<Object*> roots;
-            if (auto objs = j.find("objects"); objs != j.end() && objs->is_array()) {
-                ReadContext::Scope s(ctx, "objects");
-                for (size_t i = 0; i < objs->size(); ++i) {
-                    ReadContext::Scope si(ctx, std::to_string(i));
-                    if (Object* o = BuildObject((*objs)[i], nullptr, fstate, ctx, pend)) roots.push_back(o);
-                }
-            } else {
-                ctx.Error("expected \"objects\": an array of objects");
-            }
-            ReadPendingFields(pend, ctx);
-            for (Object* r : roots) DestroyImmediate(r);
-            errs.insert(errs.end(), nested.begin(), nested.end());
-            errs.insert(errs.end(), ctx.errors.begin(), ctx.errors.end());
+            if (BuildScene(f, j, roots, errs))
+                for (Object* r : roots) DestroyImmediate(r);
         } else if (const TypeInfo* ti = TypeRegistry::Find(tn); ti && !ti->isComponent) {
             LoadRecord(f, *ti, &errs);
         } else {

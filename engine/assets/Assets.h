@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/reflect/Context.h"
+#include "engine/reflect/Fields.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {

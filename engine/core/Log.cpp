@@ -8,11 +8,16 @@
 namespace engine {
 
 namespace {
-bool g_console = true;
+bool g_console = true;  // the setting; quiet captures silence it while they live
 std::vector<LogCapture*>& Captures()
 {
     static std::vector<LogCapture*> captures;
     return captures;
+}
+std::vector<LogCapture*>& QuietCaptures()
+{
+    static std::vector<LogCapture*> quiet;
+    return quiet;
 }
 const char* LevelName(LogLevel level)
 {
@@ -91,7 +96,7 @@ void Log::Exception(std::string_view what, const Object* context)
 void Log::Write(LogLevel level, const Object* context, std::string text)
 {
     int id = context ? context->GetInstanceID() : 0;
-    if (g_console) {
+    if (ConsoleEnabled()) {
         if (context)
             std::fprintf(stderr, "[%s] %s (%s)\n", LevelName(level), text.c_str(), context->GetName().c_str());
         else
@@ -101,19 +106,19 @@ void Log::Write(LogLevel level, const Object* context, std::string text)
 }
 
 void Log::SetConsoleEnabled(bool on) { g_console = on; }
-bool Log::ConsoleEnabled() { return g_console; }
+bool Log::ConsoleEnabled() { return g_console && QuietCaptures().empty(); }
 
+// The console state is derived from the live captures, so captures may end in any order.
 LogCapture::LogCapture(bool echoToConsole) : echo_(echoToConsole), previousConsole_(g_console)
 {
-    if (!echo_) g_console = false;
+    if (!echo_) QuietCaptures().push_back(this);
     Captures().push_back(this);
 }
 
 LogCapture::~LogCapture()
 {
-    auto& all = Captures();
-    std::erase(all, this);
-    g_console = previousConsole_;
+    std::erase(Captures(), this);
+    std::erase(QuietCaptures(), this);
 }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const

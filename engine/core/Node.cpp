@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -15,6 +16,13 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Node)
 
 namespace {
+/// Unit quaternions are kept bit for bit (a copy or a read-back gives the same value);
+/// others are normalised.
+glm::quat Unit(const glm::quat& r)
+{
+    float len2 = glm::dot(r, r);
+    return std::abs(len2 - 1.0f) < 1e-6f ? r : glm::normalize(r);
+}
 glm::quat EulerToQuat(const glm::vec3& deg)
 {
     glm::quat qx = glm::angleAxis(glm::radians(deg.x), glm::vec3(1, 0, 0));
@@ -85,7 +93,7 @@ void Node::SetLocalPosition(const glm::vec3& p)
 }
 void Node::SetLocalRotation(const glm::quat& r)
 {
-    localRotation_ = glm::normalize(r);
+    localRotation_ = Unit(r);
     MarkDirty();
 }
 void Node::SetLocalScale(const glm::vec3& s)
@@ -96,7 +104,7 @@ void Node::SetLocalScale(const glm::vec3& s)
 void Node::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r)
 {
     localPosition_ = p;
-    localRotation_ = glm::normalize(r);
+    localRotation_ = Unit(r);
     MarkDirty();
 }
 glm::vec3 Node::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
@@ -132,8 +140,16 @@ void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r)
 
 glm::vec3 Node::LossyScale() const
 {
-    glm::vec3 s = localScale_;
-    for (const Node* n = parent_; n; n = n->parent_) s *= n->localScale_;
+    // Lengths of the world axes; each axis takes the sign of its local scales along
+    // the chain, so a mirror shows as a negative axis.
+    glm::vec3 sign = localScale_;
+    for (const Node* n = parent_; n; n = n->parent_) sign *= n->localScale_;
+    const glm::mat4& m = LocalToWorldMatrix();
+    glm::vec3 s;
+    for (int i = 0; i < 3; ++i) {
+        float len = glm::length(glm::vec3(m[i]));
+        s[i] = sign[i] == 0 ? 0.0f : (sign[i] < 0 ? -len : len);
+    }
     return s;
 }
 
@@ -230,12 +246,13 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
     }
     Object& obj = GetObject();
     if (obj.IsDestroying()) return;
-    glm::vec3 wp{}, ws{};
+    glm::mat4 world{1.0f};
+    glm::vec3 ws{};
     glm::quat wr{};
     if (worldPositionStays) {
-        wp = Position();
-        wr = Rotation();
+        world = LocalToWorldMatrix();
         ws = LossyScale();
+        wr = Rotation();
     }
     Scene* oldScene = obj.GetScene();
     Scene* newScene = parent ? parent->GetObject().GetScene() : oldScene;
@@ -245,11 +262,34 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
     if (parent) parent->children_.push_back(this);
     if (!parent && newScene) newScene->AddRoot(&obj);
     if (worldPositionStays) {
-        localPosition_ = parent ? parent->InverseTransformPoint(wp) : wp;
-        localRotation_ = parent ? glm::normalize(glm::inverse(parent->Rotation()) * wr) : wr;
+        // The new local matrix is the parent's inverse times the old world matrix; it
+        // is split into position, rotation and scale so every world point stays put
+        // (exact without skew, mirrors included).
+        glm::mat4 local = parent ? glm::inverse(parent->LocalToWorldMatrix()) * world : world;
         glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                ps.z != 0 ? ws.z / ps.z : ws.z);
+        glm::mat3 m(local);
+        glm::vec3 s;
+        bool degenerate = false;
+        for (int i = 0; i < 3; ++i) {
+            float len = glm::length(m[i]);
+            bool negative = (ws[i] < 0) != (ps[i] < 0);
+            s[i] = negative ? -len : len;
+            degenerate = degenerate || len < 1e-8f;
+        }
+        localPosition_ = glm::vec3(local[3]);
+        if (!degenerate) {
+            glm::mat3 r(m[0] / s[0], m[1] / s[1], m[2] / s[2]);
+            // Remove what skew the split cannot express, keeping a proper rotation.
+            r[0] = glm::normalize(r[0]);
+            r[1] = glm::normalize(r[1] - glm::dot(r[1], r[0]) * r[0]);
+            r[2] = glm::cross(r[0], r[1]);
+            localRotation_ = glm::normalize(glm::quat_cast(r));
+            localScale_ = s;
+        } else {
+            localRotation_ = parent ? glm::normalize(glm::inverse(parent->Rotation()) * wr) : wr;
+            localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                    ps.z != 0 ? ws.z / ps.z : ws.z);
+        }
     }
     dirty_ = false;  // force the walk below
     MarkDirty();

@@ -21,9 +21,10 @@ public:
 
     Node* Parent() const { return parent_; }
     /// Re-parents under `parent` (nullptr: a root of the scene). With
-    /// `worldPositionStays` the world position, rotation and scale are kept,
-    /// otherwise the local values are. Moving a node under one of its own
-    /// descendants is refused.
+    /// `worldPositionStays` the world position, rotation and scale are kept (every
+    /// world point of the node stays put; under a mirrored parent the mirror moves
+    /// into the local scale and rotation), otherwise the local values are. Moving a
+    /// node under one of its own descendants is refused.
     void SetParent(Node* parent, bool worldPositionStays = true);
     const std::vector<Node*>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }
@@ -55,7 +56,8 @@ public:
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r);
-    /// World scale, approximated per axis (exact without skew).
+    /// World scale: the length of each world axis, negative on an axis whose local
+    /// scales along the chain multiply to a negative (approximate with skew).
     glm::vec3 LossyScale() const;
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }

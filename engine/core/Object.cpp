@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <deque>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -7,10 +9,11 @@ namespace engine {
 
 namespace {
 // Reusable scratch lists for activation, one per nesting depth, so activating a
-// pooled copy in a warm scene does not allocate.
-std::vector<std::vector<Object*>>& ScratchStack()
+// pooled copy in a warm scene does not allocate. A deque, so that a deeper level
+// added by a nested activation does not move the lists of the levels in use.
+std::deque<std::vector<Object*>>& ScratchStack()
 {
-    static std::vector<std::vector<Object*>> stack;
+    static std::deque<std::vector<Object*>> stack;
     return stack;
 }
 int g_scratchDepth = 0;

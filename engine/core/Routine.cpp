@@ -176,14 +176,17 @@ void RoutineScheduler::RunTimed()
     const std::int64_t frame = Time::FrameCount();
     const double game = Time::GameTime();
     const double real = Time::RealTime();
+    // Clocks are sums of frame deltas: 30 frames of 1/60 s may add up to a hair under
+    // 0.5. A wait counts as reached within this slack.
+    constexpr double kSlack = 1e-9;
     const size_t n = timed_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutinePromise* p = timed_[i];
         if (!p || p->frame >= frame) continue;  // never in the frame the wait was asked
         bool ready = false;
         switch (p->wait) {
-        case WaitKind::GameTime: ready = game >= p->until; break;
-        case WaitKind::RealTime: ready = real >= p->until; break;
+        case WaitKind::GameTime: ready = game + kSlack >= p->until; break;
+        case WaitKind::RealTime: ready = real + kSlack >= p->until; break;
         case WaitKind::NextFrame: ready = true; break;
         default: break;
         }

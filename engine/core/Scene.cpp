@@ -88,10 +88,33 @@ void Scene::RemoveRoot(Object* o) { std::erase(roots_, o); }
 
 // ---- hook lists ---------------------------------------------------------------
 
+size_t Scene::ListSize(HookList list) const
+{
+    const auto& l = lists_[Idx(list)];
+    return static_cast<size_t>(std::count_if(l.begin(), l.end(), [](const Component* c) { return c != nullptr; }));
+}
+
+void Scene::CompactList(int k)
+{
+    auto& l = lists_[k];
+    if (!listDirty_[k] || listIterating_[k] != 0) return;
+    size_t w = 0;
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (!l[i]) continue;
+        l[i]->listSlot_[k] = static_cast<std::int32_t>(w);
+        l[w++] = l[i];
+    }
+    l.resize(w);
+    listDirty_[k] = false;
+}
+
 void Scene::AddToList(HookList list, Component* c)
 {
     int k = Idx(list);
     if (c->listSlot_[k] >= 0) return;
+    // Lists walked rarely (pause, focus, quit) are compacted here, so enabling and
+    // disabling a pooled copy over and over does not grow them.
+    CompactList(k);
     c->listSlot_[k] = static_cast<std::int32_t>(lists_[k].size());
     lists_[k].push_back(c);
 }
@@ -165,16 +188,7 @@ void Scene::RunList(HookList list, F&& call)
 {
     int k = Idx(list);
     auto& l = lists_[k];
-    if (listDirty_[k] && listIterating_[k] == 0) {
-        size_t w = 0;
-        for (size_t i = 0; i < l.size(); ++i) {
-            if (!l[i]) continue;
-            l[i]->listSlot_[k] = static_cast<std::int32_t>(w);
-            l[w++] = l[i];
-        }
-        l.resize(w);
-        listDirty_[k] = false;
-    }
+    CompactList(k);
     ++listIterating_[k];
     const size_t n = l.size();
     for (size_t i = 0; i < n; ++i) {

@@ -85,7 +85,8 @@ public:
     void SendApplicationQuit();
 
     size_t ObjectCount() const { return objectCount_; }
-    size_t ListSize(HookList list) const { return lists_[static_cast<int>(list)].size(); }
+    /// Components entered in the list now (those that left it are not counted).
+    size_t ListSize(HookList list) const;
 
 private:
     friend class Object;
@@ -100,6 +101,7 @@ private:
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void AddToList(HookList list, Component* c);
+    void CompactList(int k);
     void AddFrameLists(Component* c);
     void AddToLists(Component* c);
     void RemoveFromLists(Component* c);

@@ -65,15 +65,20 @@ void Application::Step(double realDelta)
     fixedAccumulator_ += Time::DeltaTime();
     const float fixed = Time::FixedDeltaTime();
     if (Time::TimeScale() > 0) {
-        int guard = 0;
-        while (fixedAccumulator_ + 1e-9 >= fixed && guard++ < 16) {
+        constexpr int kMaxSteps = 16;
+        int steps = 0;
+        while (fixedAccumulator_ + 1e-9 >= fixed) {
+            if (steps == kMaxSteps) {
+                fixedAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
+                break;
+            }
             Time::SetInFixedStep(true);
             scene.RunFixedUpdate();
             scene.RunSystemsFixedStep();
             Time::SetInFixedStep(false);
             fixedAccumulator_ -= fixed;
+            ++steps;
         }
-        if (guard >= 16) fixedAccumulator_ = 0;
     } else {
         fixedAccumulator_ = 0;
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -81,7 +82,12 @@ std::string Device::SystemLanguage()
     return code;
 }
 
-void Device::SetSystemLanguage(std::string code) { LanguageOverride() = std::move(code); }
+void Device::SetSystemLanguage(std::string code)
+{
+    // Lower case like the platform's answer ("--lang FR" means "fr").
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+    LanguageOverride() = std::move(code);
+}
 
 bool Device::OpenURL(const std::string& url)
 {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,18 @@ enum class RuntimePlatform : int {
     Android = 11,
 };
 const char* ToString(RuntimePlatform p);
+
+/// Content names the platforms as strings ("Android", "IPhonePlayer").
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<RuntimePlatform> {
+    static constexpr std::pair<RuntimePlatform, const char*> values[] = {
+        {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},   {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
+        {RuntimePlatform::OSXPlayer, "OSXPlayer"},       {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
+        {RuntimePlatform::Android, "Android"},
+    };
+};
 
 class UrlOpener {
 public:

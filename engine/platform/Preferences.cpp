@@ -1,6 +1,9 @@
 #include "engine/platform/Preferences.h"
 
+#include <charconv>
+#include <cmath>
 #include <ctime>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -98,7 +101,15 @@ void Preferences::SetInt(const std::string& key, int value)
 void Preferences::SetFloat(const std::string& key, float value)
 {
     Load();
-    S().values[key] = value;
+    // Stored as the double nearest to the float's shortest decimal form, so the file
+    // reads "0.1" and reads back to the same float.
+    double d = value;
+    if (std::isfinite(value)) {
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, value);
+        std::from_chars(buf, res.ptr, d);
+    }
+    S().values[key] = d;
 }
 void Preferences::SetString(const std::string& key, const std::string& value)
 {
@@ -122,12 +133,18 @@ bool Preferences::Save()
     Store& s = S();
     std::string path = FilePath();
     if (s.corrupt && Storage::FileExists(path)) {
-        std::string aside = path + "." + std::to_string(static_cast<long long>(std::time(nullptr))) + ".corrupt";
+        // A name no earlier kept file has (two may be kept within one second).
+        const std::string stamp = path + "." + std::to_string(static_cast<long long>(std::time(nullptr)));
+        std::string aside = stamp + ".corrupt";
+        std::error_code ec;
+        for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = stamp + "-" + std::to_string(n) + ".corrupt";
         std::string err;
-        if (Storage::MoveFile(path, aside, &err))
-            Log::Warning("Preferences: the unreadable file was kept as {0}", aside);
-        else
+        if (!Storage::MoveFile(path, aside, &err)) {
+            // Keep the unreadable file rather than write over it.
             Log::Error("Preferences: {0}", err);
+            return false;
+        }
+        Log::Warning("Preferences: the unreadable file was kept as {0}", aside);
     }
     s.corrupt = false;
     std::string err;

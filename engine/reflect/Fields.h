@@ -10,7 +10,9 @@
 //
 // Records may define OnBeforeSerialize() and OnAfterDeserialize(); the second may
 // throw std::exception to reject what was read.
+#include <charconv>
 #include <cmath>
+#include <utility>
 #include <functional>
 #include <limits>
 #include <string>
@@ -35,6 +37,14 @@ class Object;
 
 template <class T>
 class FieldList;
+
+/// Specialise to let content name an enumeration's members as strings:
+///     template <> struct EnumNames<Color> {
+///         static constexpr std::pair<Color, const char*> values[] = {{Color::RED, "RED"}};
+///     };
+/// Values are still written as integers.
+template <class E>
+struct EnumNames;
 /// A record or component with a field list.
 template <class T>
 concept Reflectable = requires(FieldList<T>& f) { T::Reflect(f); };
@@ -73,6 +83,26 @@ struct IsGlmVec<glm::vec<L, V, Q>> : std::true_type {
 /// itself when it is already a T.
 template <class T>
 EngineObject* AcceptAs(EngineObject* candidate);
+
+/// A number as JSON. A float is stored as the double nearest to its shortest decimal
+/// form, so it is written as "0.1" rather than "0.10000000149011612" and reads back
+/// to the same float. Non-finite values are null.
+template <class N>
+Json NumberJson(N v)
+{
+    if constexpr (std::is_same_v<N, float>) {
+        if (!std::isfinite(v)) return Json(nullptr);
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, v);
+        double d = v;
+        std::from_chars(buf, res.ptr, d);
+        return Json(d);
+    } else if constexpr (std::is_floating_point_v<N>) {
+        return std::isfinite(v) ? Json(v) : Json(nullptr);
+    } else {
+        return Json(v);
+    }
+}
 }  // namespace detail
 
 template <class M>
@@ -172,19 +202,25 @@ void ReadValue(M& v, const Json& j, ReadContext& ctx)
         v = j.get<bool>();
     } else if constexpr (std::is_integral_v<M>) {
         if (!j.is_number_integer()) return ctx.Error("expected an integer, found " + DescribeJson(j));
+        auto outOfRange = [&] {
+            std::string lo = std::is_signed_v<M> ? std::to_string(static_cast<long long>(std::numeric_limits<M>::min()))
+                                                 : std::string("0");
+            ctx.Error("expected an integer from " + lo + " to " +
+                      std::to_string(static_cast<unsigned long long>(std::numeric_limits<M>::max())) + ", found " +
+                      j.dump());
+        };
         if (j.is_number_unsigned()) {
             auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<M>::max()))
-                return ctx.Error("integer out of range");
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<M>::max())) return outOfRange();
             v = static_cast<M>(u);
         } else {
             auto s = j.get<std::int64_t>();
             if constexpr (std::is_signed_v<M>) {
                 if (s < static_cast<std::int64_t>(std::numeric_limits<M>::min()) ||
                     s > static_cast<std::int64_t>(std::numeric_limits<M>::max()))
-                    return ctx.Error("integer out of range");
+                    return outOfRange();
             } else {
-                if (s < 0) return ctx.Error("expected a non-negative integer");
+                if (s < 0) return outOfRange();
             }
             v = static_cast<M>(s);
         }
@@ -192,6 +228,18 @@ void ReadValue(M& v, const Json& j, ReadContext& ctx)
         if (!j.is_number()) return ctx.Error("expected a number, found " + DescribeJson(j));
         v = j.get<M>();
     } else if constexpr (std::is_enum_v<M>) {
+        if constexpr (requires { EnumNames<M>::values; }) {
+            if (j.is_string()) {
+                for (const auto& [value, name] : EnumNames<M>::values)
+                    if (j.get<std::string>() == name) {
+                        v = value;
+                        return;
+                    }
+                std::string names;
+                for (const auto& [value, name] : EnumNames<M>::values) names += (names.empty() ? "" : ", ") + std::string(name);
+                return ctx.Error("unknown value \"" + j.get<std::string>() + "\"; expected one of " + names);
+            }
+        }
         std::underlying_type_t<M> raw{};
         if (!j.is_number_integer()) return ctx.Error("expected an integer (enumeration value), found " + DescribeJson(j));
         ReadValue(raw, j, ctx);
@@ -284,14 +332,15 @@ void WriteValue(const M& v, Json& out, WriteContext& ctx)
     if constexpr (std::is_same_v<M, bool> || std::is_integral_v<M> || std::is_same_v<M, std::string>) {
         out = v;
     } else if constexpr (std::is_floating_point_v<M>) {
-        out = std::isfinite(v) ? Json(v) : Json(nullptr);
+        out = detail::NumberJson(v);
     } else if constexpr (std::is_enum_v<M>) {
         out = static_cast<std::underlying_type_t<M>>(v);
     } else if constexpr (IsGlmVec<M>::value) {
         out = Json::array();
-        for (int i = 0; i < IsGlmVec<M>::N; ++i) out.push_back(v[i]);
+        for (int i = 0; i < IsGlmVec<M>::N; ++i) out.push_back(detail::NumberJson(v[i]));
     } else if constexpr (std::is_same_v<M, glm::quat>) {
-        out = Json::array({v.x, v.y, v.z, v.w});
+        out = Json::array(
+            {detail::NumberJson(v.x), detail::NumberJson(v.y), detail::NumberJson(v.z), detail::NumberJson(v.w)});
     } else if constexpr (IsVector<M>::value) {
         out = Json::array();
         for (const auto& e : v) {

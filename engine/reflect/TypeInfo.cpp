@@ -32,8 +32,8 @@ void TypeRegistry::Register(const TypeInfo& info)
     auto it = m.find(info.name);
     if (it == m.end())
         m[info.name] = &info;
-    else if (it->second != &info && it->first != it->second->fullName)
-        it->second = nullptr;  // two types share the short name: content must use the full name
+    else if (it->second && it->second != &info && it->first != it->second->fullName)
+        it->second = nullptr;  // types share the short name: content must use the full name
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name)

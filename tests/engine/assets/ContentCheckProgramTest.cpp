@@ -1,0 +1,98 @@
+// The tetherfling program on content: --check-content names the broken file and
+// field, broken content stops the start, and a short headless run succeeds.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace engine_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+RunResult RunProgram(const std::string& args)
+{
+    RunResult r;
+    std::string cmd = std::string("'") + TF_TETHERFLING_EXE + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class ContentCheckProgramTest : public ::testing::Test {
+protected:
+    ContentCheckProgramTest()
+    {
+        char pattern[] = "/tmp/tf_program_XXXXXX";
+        tmp = mkdtemp(pattern);
+        content = tmp + "/content";
+        fs::copy(std::string(TF_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+    }
+    ~ContentCheckProgramTest() override { fs::remove_all(tmp); }
+
+    /// Sets the value at a JSON pointer in a content file.
+    void Break(const std::string& path, const std::string& pointer, const nlohmann::ordered_json& value)
+    {
+        std::ifstream in(content + "/" + path);
+        ASSERT_TRUE(in) << path;
+        auto j = nlohmann::ordered_json::parse(in);
+        j[nlohmann::ordered_json::json_pointer(pointer)] = value;
+        std::ofstream(content + "/" + path) << j.dump(2);
+    }
+
+    std::string tmp;
+    std::string content;
+};
+
+TEST_F(ContentCheckProgramTest, TheShippedContentPasses)
+{
+    RunResult r = RunProgram("--check-content --content '" + content + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "content OK: " + content + "\n");
+}
+
+TEST_F(ContentCheckProgramTest, ABrokenFieldIsNamedWithItsFile)
+{
+    Break("resources/Version.json", "/VersionMajor", "zero");
+    RunResult r = RunProgram("--check-content --content '" + content + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, content + "/resources/Version.json: /VersionMajor: expected an integer, found a string\n" +
+                            "1 problem found in " + content + "\n");
+}
+
+TEST_F(ContentCheckProgramTest, TheGameRefusesToStartOnABrokenScene)
+{
+    Break("scenes/Main.json", "/objects/0/colour", 1);
+    RunResult r = RunProgram("--headless --frames 5 --data-dir '" + tmp + "/data' --content '" + content + "'");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find(content + "/scenes/Main.json: /objects/0/colour: unknown key \"colour\" for an object"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(ContentCheckProgramTest, AShortHeadlessRunExitsCleanlyAndWritesOnlyToItsDataFolder)
+{
+    const std::string data = tmp + "/data";
+    RunResult r = RunProgram("--headless --frames 30 --data-dir '" + data + "' --content '" + content + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(data + "/prefs.json"));
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,3 @@
+#include "toolkit/pooling/TemplateSpawner.h"
+
+ENGINE_REGISTER_COMPONENT(Varn::Toolkit::TemplateSpawner)

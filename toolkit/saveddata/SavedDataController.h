@@ -1,0 +1,138 @@
+#pragma once
+// Varn::Toolkit::SavedDataController<DataType> — the scene component that owns the one
+// live saved record.
+//
+// The record is loaded lazily, at the first SavedData() call, from the file
+// `dataPath` under the persistent data folder, and then held for the whole process;
+// the file is never read again. When there is nothing usable to load, a fresh record
+// (GetInitialData: DataType's defaults, then FillInitialData) becomes live and is
+// saved at once. Every change is made by the caller on SavedData() and followed by
+// an explicit SaveData(); nothing is saved on its own.
+//
+// SaveData() fires onStoredPlayerDataUpdated, then writes the whole record. A
+// listener that throws is logged and the file is written all the same; a write that
+// fails is logged and the record stays in memory, so the next SaveData() writes it.
+//
+// An unreadable saved file is never written over:
+//   - a file whose text yields no record (malformed JSON, a rejected record, an
+//     empty text) or that exists but cannot be read is first moved aside to
+//     "<name>.<yyyyMMdd-HHmmss>.corrupt" (a warning names it), then the fresh record
+//     is saved in its place;
+//   - when it cannot be moved aside, an error is logged, the file is left as it is
+//     and the fresh record lives in memory only: each later SaveData() tries to move
+//     the file aside again and writes only once that has worked (or the file has
+//     gone). Progress made meanwhile is lost if the process ends first, but the old
+//     file, which may hold far more, survives for a later build or a manual repair.
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
+#include "toolkit/saveddata/PersitantDataUtils.h"
+
+namespace Varn::Toolkit {
+
+template <class DataType>
+class SavedDataController : public engine::Component {
+public:
+    /// Fired at the start of every save.
+    engine::Event<> onStoredPlayerDataUpdated;
+    /// The file's path relative to the persistent data folder (set in the scene).
+    std::string dataPath;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("dataPath", &SavedDataController::dataPath);
+    }
+
+    /// The live record, loaded (or created and saved) on first use.
+    DataType& SavedData()
+    {
+        if (!savedData) {
+            DataType loaded = LoadData();
+            savedData = std::move(loaded);
+        }
+        return *savedData;
+    }
+
+    void SaveData()
+    {
+        try {
+            onStoredPlayerDataUpdated.Invoke();
+        } catch (const std::exception& e) {
+            engine::Log::Exception(e);
+        } catch (...) {
+            engine::Log::Exception("unknown error in a listener of onStoredPlayerDataUpdated");
+        }
+        const DataType& data = SavedData();
+        if (unreadableFileInPlace_ && !KeepUnreadableFileAside()) return;
+        try {
+            PersitantDataUtils::SaveData(dataPath, data);
+        } catch (const std::exception& e) {
+            engine::Log::Exception(e);
+        }
+    }
+
+    /// Replaces the live record by a fresh one and saves it.
+    void ResetData()
+    {
+        SavedData(GetInitialData());
+        SaveData();
+    }
+
+protected:
+    /// Presets a fresh record.
+    virtual void FillInitialData(DataType& initialData) = 0;
+
+private:
+    void SavedData(DataType value) { savedData = std::move(value); }
+
+    DataType LoadData()
+    {
+        std::optional<DataType> loaded;
+        const auto outcome = PersitantDataUtils::TryLoadData(dataPath, loaded);
+        if (outcome == PersitantDataUtils::LoadOutcome::Loaded) return std::move(*loaded);
+        // SaveData moves the unreadable file aside before writing.
+        if (outcome != PersitantDataUtils::LoadOutcome::Missing) unreadableFileInPlace_ = true;
+        SavedData(GetInitialData());
+        SaveData();
+        return *savedData;
+    }
+
+    DataType GetInitialData()
+    {
+        DataType initialData{};
+        FillInitialData(initialData);
+        return initialData;
+    }
+
+    /// Moves the unreadable file out of the way; false (with an error logged) while
+    /// it is still in place.
+    bool KeepUnreadableFileAside()
+    {
+        const std::string path = PersitantDataUtils::GetFullPersitantPath(dataPath);
+        std::string kept;
+        std::string error;
+        if (!engine::Storage::FileExists(path) || PersitantDataUtils::KeepAside(dataPath, kept, error)) {
+            if (!kept.empty()) engine::Log::Warning("The unreadable saved file was kept as {0}", kept);
+            unreadableFileInPlace_ = false;
+            return true;
+        }
+        engine::Log::Error(
+            "The unreadable saved file {0} could not be kept aside ({1}); it is left untouched and progress is kept "
+            "in memory only",
+            path, error);
+        return false;
+    }
+
+    std::optional<DataType> savedData;
+    /// An unreadable file still sits at the path: saves must not replace it.
+    bool unreadableFileInPlace_ = false;
+};
+
+}  // namespace Varn::Toolkit
