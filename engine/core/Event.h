@@ -149,6 +149,18 @@ public:
 private:
     void RemoveById(std::uint64_t id) override { Remove(id); }
 
+    struct FireScope {
+        explicit FireScope(Event& e) : e(e) { ++e.firing_; }
+        ~FireScope()
+        {
+            if (--e.firing_ == 0 && e.dirty_) {
+                std::erase_if(e.handlers_, [](const Entry& x) { return x.removed; });
+                e.dirty_ = false;
+            }
+        }
+        Event& e;
+    };
+
     struct Entry {
         std::uint64_t id;
         Handler fn;

@@ -274,7 +274,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
             float len = glm::length(m[i]);
             bool negative = (ws[i] < 0) != (ps[i] < 0);
             s[i] = negative ? -len : len;
-            degenerate = degenerate || len < 1e-8f;
+            degenerate = degenerate || !(len >= 1e-8f);  // NaN too (a parent scaled to 0)
         }
         localPosition_ = glm::vec3(local[3]);
         if (!degenerate) {

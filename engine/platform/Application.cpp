@@ -10,6 +10,7 @@ Application* Application::current_ = nullptr;
 
 Application::Application() : scene_(std::make_unique<Scene>("Main"))
 {
+    pending_.reserve(8);
     if (!current_) current_ = this;
     Scene::SetActive(scene_.get());
 }
@@ -32,8 +33,8 @@ void Application::SetScene(std::unique_ptr<Scene> scene)
 
 void Application::SetBackend(std::unique_ptr<PlatformBackend> backend) { backend_ = std::move(backend); }
 
-void Application::NotifyPause(bool paused) { pendingPause_ = paused ? 1 : 0; }
-void Application::NotifyFocus(bool focused) { pendingFocus_ = focused ? 1 : 0; }
+void Application::NotifyPause(bool paused) { pending_.push_back(Notification{true, paused}); }
+void Application::NotifyFocus(bool focused) { pending_.push_back(Notification{false, focused}); }
 
 void Application::SendQuit()
 {
@@ -50,16 +51,15 @@ void Application::Step(double realDelta)
 
     // 1. Platform events.
     if (backend_ && !backend_->PollEvents(scene)) Quit(exitCode_);
-    if (pendingFocus_ >= 0) {
-        bool f = pendingFocus_ == 1;
-        pendingFocus_ = -1;
-        scene.SendApplicationFocus(f);
+    // By index: a hook may notify again (delivered in this same loop).
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Notification n = pending_[i];
+        if (n.pause)
+            scene.SendApplicationPause(n.value);
+        else
+            scene.SendApplicationFocus(n.value);
     }
-    if (pendingPause_ >= 0) {
-        bool p = pendingPause_ == 1;
-        pendingPause_ = -1;
-        scene.SendApplicationPause(p);
-    }
+    pending_.clear();
 
     // 2. Fixed steps, on the game clock.
     fixedAccumulator_ += Time::DeltaTime();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -76,8 +77,13 @@ private:
     bool quitRequested_ = false;
     bool quitSent_ = false;
     int exitCode_ = 0;
-    int pendingPause_ = -1;
-    int pendingFocus_ = -1;
+    // Pause and focus changes in the order they came, delivered at step 1 (a pause and
+    // its resume within one frame both reach the components).
+    struct Notification {
+        bool pause;  // else focus
+        bool value;
+    };
+    std::vector<Notification> pending_;
     static Application* current_;
 };
 

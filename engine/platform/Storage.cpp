@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
@@ -54,18 +53,24 @@ bool Storage::FileExists(const std::string& path)
 
 bool Storage::ReadAllText(const std::string& path, std::string& out, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
         if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path;
+    std::string text;
+    char buf[16384];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    // A directory opens on Linux and then fails to read: ferror tells.
+    const bool failed = std::ferror(f) != 0;
+    const int readErrno = errno;
+    std::fclose(f);
+    if (failed) {
+        if (error) *error = "cannot read " + path + ": " + std::strerror(readErrno);
         return false;
     }
-    out = ss.str();
+    out = std::move(text);
     return true;
 }
 
@@ -93,6 +98,13 @@ bool Storage::WriteAllText(const std::string& path, const std::string& text, std
         if (error) *error = "cannot replace " + path + ": " + std::strerror(errno);
         std::remove(tmp.c_str());
         return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }

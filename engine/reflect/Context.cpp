@@ -14,10 +14,18 @@ void ReadContext::Error(std::string message) { errors.push_back(ContentError{fil
 
 std::string ReadContext::Path() const
 {
+    // A JSON pointer: '~' and '/' inside a key are written "~0" and "~1".
     std::string s;
     for (const auto& seg : path_) {
         s += '/';
-        s += seg;
+        for (char c : seg) {
+            if (c == '~')
+                s += "~0";
+            else if (c == '/')
+                s += "~1";
+            else
+                s += c;
+        }
     }
     return s;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/Event.h"
 
 namespace engine_test {
@@ -120,3 +122,20 @@ TEST(EventTest, ASubscriptionTokenMayOutliveItsEventOrDieFirst)
 
 }  // namespace
 }  // namespace engine_test
+
+TEST(EventTest, AHandlerThatThrowsEndsTheFireCleanly)
+{
+    engine::Event<> e;
+    int calls = 0;
+    auto first = e.Add([&] {
+        ++calls;
+        throw std::runtime_error("boom");
+    });
+    EXPECT_THROW(e.Invoke(), std::runtime_error);
+    // The event is no longer firing: removal takes effect and the next fire runs.
+    EXPECT_TRUE(e.Remove(first));
+    EXPECT_EQ(e.Count(), 0u);
+    e.Add([&] { ++calls; });
+    e.Invoke();
+    EXPECT_EQ(calls, 2);
+}

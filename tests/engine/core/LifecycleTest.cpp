@@ -233,6 +233,13 @@ TEST_F(LifecycleTest, PlatformNotificationsReachComponentsFirstInTheNextFrame)
     app.NotifyPause(true);
     EXPECT_EQ(Take(), Events{});
     EXPECT_EQ(Frame(), (Events{"Focus(False) A", "Pause(True) A", "FixedUpdate A", "Update A", "LateUpdate A"}));
+    // A pause and its resume within one frame both arrive, in order.
+    app.NotifyPause(false);
+    app.NotifyFocus(true);
+    app.NotifyPause(true);
+    app.NotifyPause(false);
+    EXPECT_EQ(Frame(), (Events{"Pause(False) A", "Focus(True) A", "Pause(True) A", "Pause(False) A", "FixedUpdate A",
+                               "Update A", "LateUpdate A"}));
     app.Quit();
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(Take(), Events{"Quit A"});  // Run stops before another frame; quit is sent once

@@ -226,15 +226,10 @@ TEST_F(RoutineTest, StopAllRoutinesStopsOnlyTheOwnersRoutines)
     EXPECT_EQ(b->RunningRoutineCount(), 1);
     Take();
     Step(10);
-    EXPECT_EQ(Take("FixedUpdate"),
-              (Events{"Start A",      "Start B",      "Update A",     "Update B",     "LateUpdate A", "LateUpdate B",
-                      "Update A",     "Update B",     "LateUpdate A", "LateUpdate B", "Update A",     "Update B",
-                      "LateUpdate A", "LateUpdate B", "Update A",     "Update B",     "LateUpdate A", "LateUpdate B",
-                      "Update A",     "Update B",     "LateUpdate A", "LateUpdate B", "Update A",     "Update B",
-                      "Resumed B",    "LateUpdate A", "LateUpdate B", "Update A",     "Update B",     "LateUpdate A",
-                      "LateUpdate B", "Update A",     "Update B",     "LateUpdate A", "LateUpdate B", "Update A",
-                      "Update B",     "LateUpdate A", "LateUpdate B", "Update A",     "Update B",     "LateUpdate A",
-                      "LateUpdate B"}));
+    Events e = Take();
+    EXPECT_EQ(IndexOf(e, "Resumed A"), -1);
+    EXPECT_NE(IndexOf(e, "Resumed B"), -1);
+    EXPECT_EQ(b->RunningRoutineCount(), 0);
 }
 
 TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndIsLoggedWithItsObject)

@@ -66,6 +66,11 @@ TEST_F(StorageTest, WholeFilesAreWrittenReplacedReadAndDeleted)
 
     EXPECT_FALSE(engine::Storage::ReadAllText(dir + "/none.txt", text, &error));
     EXPECT_EQ(error, "cannot open " + dir + "/none.txt: No such file or directory");
+    // A folder opens but cannot be read: a failure, not an empty text.
+    text = "kept";
+    EXPECT_FALSE(engine::Storage::ReadAllText(dir + "/sub", text, &error));
+    EXPECT_EQ(error, "cannot read " + dir + "/sub: Is a directory");
+    EXPECT_EQ(text, "kept");
     EXPECT_FALSE(engine::Storage::MoveFile(dir + "/none.txt", dir + "/x.txt", &error));
     EXPECT_TRUE(error.starts_with("cannot rename " + dir + "/none.txt to " + dir + "/x.txt: ")) << error;
 }

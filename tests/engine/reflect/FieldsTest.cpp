@@ -137,6 +137,7 @@ TEST(FieldsTest, ReadErrorsNameTheFileThePathAndTheExpectation)
     const Case cases[] = {
         {R"({"zzz": 1})", {f + "/zzz: unknown field \"zzz\" for TestFieldRecord"}},
         {R"({"inner": {"q": 1}})", {f + "/inner/q: unknown field \"q\" for TestFieldInner"}},
+        {R"({"a/b~c": 1})", {f + "/a~1b~0c: unknown field \"a/b~c\" for TestFieldRecord"}},
         {R"({"count": "3"})", {f + "/count: expected an integer, found a string"}},
         {R"({"count": 1.5})", {f + "/count: expected an integer, found a number"}},
         {R"({"flag": 1})", {f + "/flag: expected a bool, found an integer"}},
