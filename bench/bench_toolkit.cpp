@@ -21,23 +21,25 @@
 #include "toolkit/saveddata/PersitantDataUtils.h"
 
 // ---- heap allocation counter --------------------------------------------------
+// The replaced global operators pair malloc with free; GCC cannot see that once
+// they are inlined into a new-expression's clean-up, so they stay out of line.
 
 namespace {
 long long g_allocations = 0;
 bool g_counting = false;
 }  // namespace
 
-void* operator new(std::size_t size)
+__attribute__((noinline)) void* operator new(std::size_t size)
 {
     if (g_counting) ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void* operator new[](std::size_t size) { return operator new(size); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using Varn::Toolkit::DelayedDestroy;
 using Varn::Toolkit::Pooling::PooledObject;

@@ -262,6 +262,42 @@ void Scene::SendApplicationQuit()
 
 // ---- destruction ----------------------------------------------------------------
 
+namespace {
+/// Frees an object and everything below it, children first (children are owned
+/// through the node hierarchy). Its hooks have run already.
+void DeleteSubtree(Object* root)
+{
+    std::vector<Object*> stack{root};
+    std::vector<Object*> order;
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        order.push_back(x);
+        for (Node* ch : x->GetNode().Children()) stack.push_back(&ch->GetObject());
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) Scene::ForgetAndDelete(*it);
+}
+}  // namespace
+
+void Scene::ForgetAndDelete(Object* o)
+{
+    if (o->scene_) --o->scene_->objectCount_;
+    delete o;
+}
+
+void Scene::Unhook(Component* c)
+{
+    for (int k = 0; k < static_cast<int>(HookList::Count); ++k) {
+        std::int32_t slot = c->listSlot_[k];
+        if (slot < 0) continue;
+        lists_[k][slot] = nullptr;
+        c->listSlot_[k] = -1;
+        listDirty_[k] = true;
+    }
+    UnqueueStart(c);
+    routines_.StopAll(*c);
+}
+
 void Scene::QueueDestroy(Object* o) { destroyQueue_.push_back(o); }
 void Scene::QueueDestroy(Component* c) { destroyComponentQueue_.push_back(c); }
 
@@ -308,19 +344,7 @@ void Scene::FlushDestroyed()
                 n.DetachFromParent();
             else
                 RemoveRoot(o);
-            // Children are owned through the node hierarchy.
-            std::vector<Object*> stack{o};
-            std::vector<Object*> order;
-            while (!stack.empty()) {
-                Object* x = stack.back();
-                stack.pop_back();
-                order.push_back(x);
-                for (Node* ch : x->GetNode().Children()) stack.push_back(&ch->GetObject());
-            }
-            for (auto it = order.rbegin(); it != order.rend(); ++it) {
-                if ((*it)->scene_) --(*it)->scene_->objectCount_;
-                delete *it;
-            }
+            DeleteSubtree(o);
         }
     }
 }
@@ -347,15 +371,7 @@ void Destroy(Object* object)
                 c->MarkDead();
             }
             // Out of every pass now; OnDisable and OnDestroy run at the end of the frame.
-            for (int k = 0; k < static_cast<int>(HookList::Count); ++k) {
-                std::int32_t slot = c->listSlot_[k];
-                if (slot < 0) continue;
-                scene->lists_[k][slot] = nullptr;
-                c->listSlot_[k] = -1;
-                scene->listDirty_[k] = true;
-            }
-            scene->UnqueueStart(c);
-            scene->routines_.StopAll(*c);
+            scene->Unhook(c);
         }
         for (Node* ch : o->node_->children_) stack.push_back(&ch->GetObject());
     }
@@ -382,15 +398,7 @@ void Destroy(Component* component)
         delete component;
         return;
     }
-    for (int k = 0; k < static_cast<int>(HookList::Count); ++k) {
-        std::int32_t slot = component->listSlot_[k];
-        if (slot < 0) continue;
-        scene->lists_[k][slot] = nullptr;
-        component->listSlot_[k] = -1;
-        scene->listDirty_[k] = true;
-    }
-    scene->UnqueueStart(component);
-    scene->routines_.StopAll(*component);
+    scene->Unhook(component);
     scene->QueueDestroy(component);
 }
 
@@ -423,18 +431,7 @@ void DestroyImmediate(Object* object)
         n.DetachFromParent();
     else if (scene)
         scene->RemoveRoot(object);
-    std::vector<Object*> stack{object};
-    std::vector<Object*> order;
-    while (!stack.empty()) {
-        Object* x = stack.back();
-        stack.pop_back();
-        order.push_back(x);
-        for (Node* ch : x->GetNode().Children()) stack.push_back(&ch->GetObject());
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if ((*it)->scene_) --(*it)->scene_->objectCount_;
-        delete *it;
-    }
+    DeleteSubtree(object);
 }
 
 }  // namespace engine

@@ -112,6 +112,14 @@ private:
     void QueueDestroy(Object* o);
     void QueueDestroy(Component* c);
     void TearDown(Object* o);
+    /// Out of every hook list, the start queue and its routines, at once.
+    void Unhook(Component* c);
+
+public:
+    /// Frees one object whose hooks have run (destruction internals).
+    static void ForgetAndDelete(Object* o);
+
+private:
     void TearDownComponent(Component* c);
 
     std::string name_;

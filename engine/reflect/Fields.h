@@ -386,30 +386,9 @@ void CloneValue(const M& src, M& dst, CloneContext& ctx)
 template <class T>
 void ReadFields(T& record, const Json& j, ReadContext& ctx)
 {
-    if (!j.is_object()) return ctx.Error("expected an object, found " + DescribeJson(j));
-    const TypeInfo& ti = TypeOf<T>();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        if (!key.empty() && key[0] == '$') continue;  // "$type" and other loader keys
-        ReadContext::Scope s(ctx, key);
-        const FieldBase* f = ti.FindField(key);
-        if (!f) {
-            if (ctx.strict) ctx.Error("unknown field \"" + key + "\" for " + ti.name);
-            continue;
-        }
-        if (!f->Authored()) {
-            ctx.Error("field \"" + key + "\" of " + ti.name + " is run-time state and cannot be authored");
-            continue;
-        }
-        f->Read(&record, it.value(), ctx);
-    }
-    if constexpr (requires(T& t) { t.OnAfterDeserialize(); }) {
-        try {
-            record.OnAfterDeserialize();
-        } catch (const std::exception& e) {
-            ctx.Error(e.what());
-        }
-    }
+    // The field list of T has T as its owner type, so the record's own address is
+    // what the visitors expect; OnAfterDeserialize runs through TypeInfo::afterRead.
+    ReadFieldsOf(TypeOf<T>(), &record, j, ctx);
 }
 
 template <class T>

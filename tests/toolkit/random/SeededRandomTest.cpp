@@ -132,8 +132,7 @@ TEST(SeededRandomTest, StateBytesRoundTripAndRejectForeignBytes)
 
     auto wrongTag = bytes;
     wrongTag[0] ^= 0xFF;
-    auto shorter = bytes;
-    shorter.pop_back();
+    const std::vector<std::uint8_t> shorter(bytes.begin(), bytes.end() - 1);
     auto longer = bytes;
     longer.push_back(0);
     for (const auto& bad : {wrongTag, shorter, longer, std::vector<std::uint8_t>{}})
