@@ -149,7 +149,7 @@ bench: deps
 	  name="$$(basename "$$src")"; name="$${name%%.*}"; \
 	  found=1; \
 	  echo "==== $$name"; \
-	  ./$(BENCH_DIR)/$$name $(BENCH_ARGS); \
+	  $(TEST_WRAP) ./$(BENCH_DIR)/$$name $(BENCH_ARGS); \
 	done; \
 	[ $$found -eq 1 ] || echo "No benchmarks in bench/"
 

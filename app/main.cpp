@@ -11,6 +11,11 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
+#include "engine/platform/sdl/SdlBackend.h"
+#include "engine/render/NullDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/gl/GLDevice.h"
 #include "game/app/CommandLine.h"
 
 #ifndef TF_DEFAULT_CONTENT_DIR
@@ -86,12 +91,47 @@ int main(int argc, char** argv)
         engine::Storage::SetPersistentDataPath(cl.dataDir);
     }
     if (!cl.lang.empty()) engine::Device::SetSystemLanguage(cl.lang);
-    if (!cl.headless)
-        engine::Log::Warning("This build has no window yet: running headless");
 
     int code = 0;
     {
         engine::Application app;
+        // The window and its GL context belong to the app (its backend); the renderer
+        // and its device are made after it and go before it.
+        engine::GLDevice* gl = nullptr;
+        std::unique_ptr<engine::RenderDevice> device;
+        if (!cl.headless) {
+            engine::SdlBackend::Options window;
+            window.width = cl.width;
+            window.height = cl.height;
+            window.allowOffscreen = !cl.screenshot.empty();  // a picture needs no one to see the window
+            std::string why;
+            auto backend = engine::SdlBackend::Create(window, &why);
+            if (backend) {
+                auto glDevice = std::make_unique<engine::GLDevice>();
+                if (glDevice->Ok()) {
+                    int w = 0, h = 0;
+                    backend->DrawableSize(w, h);
+                    engine::Log::Info("Window {0}x{1}: {2}", w, h, glDevice->VersionString());
+                    gl = glDevice.get();
+                    device = std::move(glDevice);
+                    app.SetBackend(std::move(backend));
+                } else {
+                    why = glDevice->Error();
+                }
+            }
+            if (!device) {
+                std::printf("No display found: playing headless\n");
+                std::fflush(stdout);
+                if (!why.empty()) std::fprintf(stderr, "tetherfling: %s\n", why.c_str());
+            }
+        }
+        if (!device) device = std::make_unique<engine::NullDevice>();
+        if (!cl.screenshot.empty() && !gl) {
+            std::fprintf(stderr, "tetherfling: --screenshot needs a window (nothing is drawn headless)\n");
+            engine::Assets::Clear();
+            return 1;
+        }
+        if (gl && !cl.screenshot.empty()) gl->SetKeepFramePixels(true);
         std::vector<engine::ContentError> problems;
         if (!engine::Assets::LoadScene(cl.scene, app.GetScene(), &problems)) {
             for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
@@ -100,8 +140,23 @@ int main(int argc, char** argv)
             engine::Assets::Clear();
             return 1;
         }
+        std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Attach(app.GetScene(), std::move(device));
         code = app.Run(cl.frames);
         engine::Preferences::Save();
+        if (!cl.screenshot.empty()) {
+            std::vector<std::uint8_t> pixels;
+            int w = 0, h = 0;
+            std::string error;
+            if (!renderer->Device().ReadPixels(pixels, w, h)) error = "no frame was drawn";
+            if (error.empty()) engine::WritePng(cl.screenshot, pixels, w, h, &error);
+            if (!error.empty()) {
+                std::fprintf(stderr, "tetherfling: --screenshot: %s\n", error.c_str());
+                code = 1;
+            } else {
+                engine::Log::Info("Screenshot {0}x{1} written to {2}", w, h, cl.screenshot);
+            }
+        }
+        renderer.reset();
     }
     engine::Assets::Clear();
     return code;

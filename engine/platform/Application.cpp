@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ void Application::Step(double realDelta)
     Time::BeginFrame(realDelta);
 
     // 1. Platform events.
+    Input::BeginFrame();
     if (backend_ && !backend_->PollEvents(scene)) Quit(exitCode_);
     // By index: a hook may notify again (delivered in this same loop).
     for (size_t i = 0; i < pending_.size(); ++i) {

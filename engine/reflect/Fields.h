@@ -6,7 +6,9 @@
 // glm vectors (arrays of numbers), glm::quat ([x, y, z] Euler degrees or
 // [x, y, z, w]), std::vector of any kind, records with a Reflect (JSON objects),
 // Ref<T> to objects and components ("#localId", "path.json", "path.json#localId"),
-// AssetRef<T> to definition assets (a path), std::function (run-time only).
+// AssetRef<T> to definition assets (a path), std::map with string keys (JSON
+// objects, written in key order), std::function and std::shared_ptr (run-time
+// only: an authored value is an error, written as null, shared on clone).
 //
 // Records may define OnBeforeSerialize() and OnAfterDeserialize(); the second may
 // throw std::exception to reject what was read.
@@ -15,6 +17,8 @@
 #include <utility>
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -72,6 +76,14 @@ template <class T>
 struct IsFunction : std::false_type {};
 template <class S>
 struct IsFunction<std::function<S>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class V, class C, class A>
+struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 template <class T>
 struct IsGlmVec : std::false_type {};
 template <glm::length_t L, class V, glm::qualifier Q>
@@ -312,7 +324,14 @@ void ReadValue(M& v, const Json& j, ReadContext& ctx)
         auto asset = ctx.resolveAsset(path, TypeOf<T>(), err);
         if (!asset) return ctx.Error(err.empty() ? "cannot load asset \"" + path + "\"" : err);
         v = M(std::static_pointer_cast<const T>(asset), path);
-    } else if constexpr (IsFunction<M>::value) {
+    } else if constexpr (detail::IsStringMap<M>::value) {
+        if (!j.is_object()) return ctx.Error("expected an object, found " + DescribeJson(j));
+        v.clear();
+        for (const auto& [key, item] : j.items()) {
+            ReadContext::Scope s(ctx, key);
+            ReadValue(v[key], item, ctx);
+        }
+    } else if constexpr (IsFunction<M>::value || detail::IsSharedPtr<M>::value) {
         ctx.Error("this field cannot be authored");
     } else if constexpr (Reflectable<M>) {
         ReadFields(v, j, ctx);
@@ -353,7 +372,14 @@ void WriteValue(const M& v, Json& out, WriteContext& ctx)
         out = (t && ctx.writeRef) ? ctx.writeRef(t) : Json(nullptr);
     } else if constexpr (IsAssetRef<M>::value) {
         out = (v && ctx.writeAsset) ? ctx.writeAsset(v.Path()) : (v ? Json(v.Path()) : Json(nullptr));
-    } else if constexpr (IsFunction<M>::value) {
+    } else if constexpr (detail::IsStringMap<M>::value) {
+        out = Json::object();
+        for (const auto& [key, item] : v) {
+            Json value;
+            WriteValue(item, value, ctx);
+            out[key] = std::move(value);
+        }
+    } else if constexpr (IsFunction<M>::value || detail::IsSharedPtr<M>::value) {
         out = nullptr;
     } else if constexpr (Reflectable<M>) {
         WriteFields(v, out, ctx);
@@ -374,6 +400,9 @@ void CloneValue(const M& src, M& dst, CloneContext& ctx)
     } else if constexpr (IsVector<M>::value) {
         dst.resize(src.size());
         for (size_t i = 0; i < src.size(); ++i) CloneValue(src[i], dst[i], ctx);
+    } else if constexpr (detail::IsStringMap<M>::value) {
+        dst.clear();
+        for (const auto& [key, item] : src) CloneValue(item, dst[key], ctx);
     } else if constexpr (Reflectable<M> && !std::is_base_of_v<Component, M>) {
         const TypeInfo& ti = TypeOf<M>();
         for (const auto& f : ti.fields)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Fields.h"
 
 namespace engine_test {
@@ -51,6 +53,7 @@ void TestRecorder::ForgetCallbacks()
 EngineTest::EngineTest() : scene(app.GetScene())
 {
     engine::Time::Reset();
+    engine::Input::Reset();
     TestRecorder::Log().clear();
 }
 

@@ -1,0 +1,109 @@
+#pragma once
+// AnimationClip: what one animator state plays — transform tracks of nodes under
+// the animator's object and named events.
+//
+// A track animates one property (local position, local rotation as Euler degrees,
+// or local scale) of the node found by `path`, a chain of child names relative to
+// the animator's object ("Body/ArmL"; "" is the animator's own node). Each axis may
+// have a key-framed curve (absolute values); `all` is used for the axes without a
+// curve of their own (a uniform scale pop). Axes with no curve keep the node's rest
+// value (its value when the animator bound it). A procedural wave is added on top:
+//   BOB  - `axis * amplitude * sin(360° * frequency * t + phase)` (a bob, a sway);
+//   SPIN - `axis * amplitude * t` (amplitude per second; a spin in degrees/s on ROTATION).
+//
+// An event calls `functionName` on the animator's object when playback passes its
+// time (see Animator and AnimationEventReceiver).
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/reflect/Fields.h"
+
+namespace engine {
+
+enum class AnimationProperty { POSITION, ROTATION, SCALE };
+enum class AnimationWave { NONE, BOB, SPIN };
+
+template <>
+struct EnumNames<AnimationProperty> {
+    static constexpr std::pair<AnimationProperty, const char*> values[] = {{AnimationProperty::POSITION, "POSITION"},
+                                                                           {AnimationProperty::ROTATION, "ROTATION"},
+                                                                           {AnimationProperty::SCALE, "SCALE"}};
+};
+template <>
+struct EnumNames<AnimationWave> {
+    static constexpr std::pair<AnimationWave, const char*> values[] = {
+        {AnimationWave::NONE, "NONE"}, {AnimationWave::BOB, "BOB"}, {AnimationWave::SPIN, "SPIN"}};
+};
+
+struct AnimationTrack {
+    std::string path;
+    AnimationProperty property = AnimationProperty::POSITION;
+    AnimationCurve x;
+    AnimationCurve y;
+    AnimationCurve z;
+    AnimationCurve all;
+    AnimationWave wave = AnimationWave::NONE;
+    glm::vec3 axis{0.0f, 1.0f, 0.0f};
+    float amplitude = 0;
+    float frequency = 1;  // BOB: cycles per second
+    float phase = 0;      // BOB: degrees
+
+    /// The property's value at clip time `t`, starting from the node's rest value.
+    glm::vec3 Sample(float t, const glm::vec3& rest) const;
+    /// Time of the last key of its curves (0 without keys).
+    float EndTime() const;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("path", &AnimationTrack::path);
+        f.Field("property", &AnimationTrack::property);
+        f.Field("x", &AnimationTrack::x);
+        f.Field("y", &AnimationTrack::y);
+        f.Field("z", &AnimationTrack::z);
+        f.Field("all", &AnimationTrack::all);
+        f.Field("wave", &AnimationTrack::wave);
+        f.Field("axis", &AnimationTrack::axis);
+        f.Field("amplitude", &AnimationTrack::amplitude);
+        f.Field("frequency", &AnimationTrack::frequency);
+        f.Field("phase", &AnimationTrack::phase);
+    }
+};
+
+struct AnimationEvent {
+    float time = 0;  // seconds into the clip
+    std::string functionName;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("time", &AnimationEvent::time);
+        f.Field("functionName", &AnimationEvent::functionName);
+    }
+};
+
+class AnimationClip {
+public:
+    std::string name;
+    /// Seconds; 0 takes the last key or event time (1 s for a clip with neither).
+    float length = 0;
+    std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;
+
+    /// The playing length in seconds (always > 0).
+    float Duration() const;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("name", &AnimationClip::name);
+        f.Field("length", &AnimationClip::length);
+        f.Field("tracks", &AnimationClip::tracks);
+        f.Field("events", &AnimationClip::events);
+    }
+};
+
+}  // namespace engine

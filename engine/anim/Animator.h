@@ -1,0 +1,169 @@
+#pragma once
+// Animator: plays an AnimatorController on the nodes under its object.
+//
+// Parameters are addressed by name or by the name's hash (StringToHash). Setting or
+// reading a parameter the controller does not have logs "Parameter '<name>' does
+// not exist." once per name and does nothing (reads answer 0 / false). A set with
+// the other type of an existing parameter converts the value (SetFloat on an INT
+// parameter stores the rounded value; SetBool on a TRIGGER sets or resets it).
+//
+// Each Update (DeltaTime, or UnscaledDeltaTime with `unscaledTime`, times `speed`):
+//   1. the current state (and the next one during a cross-fade) advance; each
+//      passed event calls OnAnimationEvent on the object's AnimationEventReceivers;
+//   2. a finished cross-fade makes the next state current;
+//   3. outside a cross-fade, the first transition that may fire does: transitions
+//      from any state first, then those from the current state, in authored order.
+//      It consumes the triggers its conditions use;
+//   4. the pose is written to the bound nodes (cross-fades blend the two states).
+// A transition with an exit time below 1 from a looping state fires when that point
+// of a loop is passed; otherwise once the normalised time is at or past it.
+//
+// Binding: on first use, and after the controller changes or Rebind, every track's
+// path is looked up once and the node's rest value (its local value then) is kept;
+// properties no track of a playing state animates are left alone. OnEnable enters
+// the default state and sets every parameter to its default. Nothing is allocated
+// while it plays.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/AssetRef.h"
+#include "engine/reflect/Fields.h"
+
+namespace engine {
+
+class Animator : public Component {
+public:
+    ENGINE_COMPONENT(Animator)
+
+    AssetRef<AnimatorController> controller;
+    bool unscaledTime = false;
+    float speed = 1;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("controller", &Animator::controller);
+        f.Field("unscaledTime", &Animator::unscaledTime);
+        f.Field("speed", &Animator::speed);
+    }
+
+    /// The id of a parameter or state name (32-bit FNV-1a).
+    static int StringToHash(std::string_view name);
+
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name), name); }
+    void SetTrigger(int id) { SetTrigger(id, {}); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name), name); }
+    void ResetTrigger(int id) { ResetTrigger(id, {}); }
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value, name); }
+    void SetFloat(int id, float value) { SetFloat(id, value, {}); }
+    float GetFloat(std::string_view name) { return GetFloat(StringToHash(name), name); }
+    float GetFloat(int id) { return GetFloat(id, {}); }
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value, name); }
+    void SetBool(int id, bool value) { SetBool(id, value, {}); }
+    bool GetBool(std::string_view name) { return GetBool(StringToHash(name), name); }
+    bool GetBool(int id) { return GetBool(id, {}); }
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value, name); }
+    void SetInteger(int id, int value) { SetInteger(id, value, {}); }
+    int GetInteger(std::string_view name) { return GetInteger(StringToHash(name), name); }
+    int GetInteger(int id) { return GetInteger(id, {}); }
+    bool HasParameter(std::string_view name) { return HasParameter(StringToHash(name)); }
+    bool HasParameter(int id);
+    /// Trigger state (true while set and not yet consumed).
+    bool IsTriggerSet(std::string_view name) { return GetBool(name); }
+
+    /// Jumps to a state at a normalised time, ending any cross-fade. An unknown state
+    /// logs "State '<name>' does not exist." and changes nothing.
+    void Play(std::string_view stateName, float normalizedTime = 0);
+    /// Looks every track's node up again (rest values taken from the nodes now),
+    /// then enters the default state with default parameters.
+    void Rebind();
+    /// Plays `seconds` of animation now (what Update does with the frame's delta).
+    void Advance(float seconds);
+
+    /// The state playing ("" without a controller); during a cross-fade, its source.
+    const std::string& CurrentStateName() const;
+    bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
+    /// The state a cross-fade leads to ("" outside one).
+    const std::string& NextStateName() const;
+    /// Seconds played in the current state over its clip length (grows past 1; a
+    /// looping state's loop count is its integer part).
+    float NormalizedTime() const;
+    bool IsInTransition() const { return inTransition_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    struct Param {
+        int hash = 0;
+        AnimatorControllerParameterType type = AnimatorControllerParameterType::FLOAT;
+        float f = 0;
+        int i = 0;
+        bool b = false;  // bools and triggers
+    };
+    struct Binding {
+        Ref<Node> node;
+        AnimationProperty property = AnimationProperty::POSITION;
+        glm::vec3 rest{0.0f};
+        glm::vec3 from{0.0f};
+        glm::vec3 to{0.0f};
+        bool hasFrom = false;
+        bool hasTo = false;
+    };
+    struct Playback {
+        int state = -1;
+        float time = 0;  // seconds in the state
+        float previousTime = 0;
+        bool fresh = true;  // not advanced since it was entered
+    };
+
+    void SetTrigger(int id, std::string_view name);
+    void ResetTrigger(int id, std::string_view name);
+    void SetFloat(int id, float value, std::string_view name);
+    float GetFloat(int id, std::string_view name);
+    void SetBool(int id, bool value, std::string_view name);
+    bool GetBool(int id, std::string_view name);
+    void SetInteger(int id, int value, std::string_view name);
+    int GetInteger(int id, std::string_view name);
+    Param* Find(int id, std::string_view name);
+
+    bool EnsureBound();
+    void Bind();
+    void ResetToDefault();
+    void Enter(Playback& p, int state, float normalizedTime);
+    float ClipLength(int state) const;
+    float StateSpeed(int state) const;
+    /// Fires the events passed by `p` this step; false when playback changed or the
+    /// animator was switched off by a receiver.
+    bool FireEvents(const Playback& p);
+    bool ExitTimeReached(const Playback& p, float exitTime) const;
+    bool ConditionsHold(const AnimatorStateTransition& t) const;
+    bool TryTransitions();
+    void StartTransition(const AnimatorStateTransition& t);
+    void Sample(const Playback& p, bool intoNext);
+    void ApplyPose();
+
+    const AnimatorController* bound_ = nullptr;
+    std::vector<Param> params_;
+    std::vector<Binding> bindings_;
+    std::vector<int> trackBinding_;    // per clip track (flattened): binding index or -1
+    std::vector<int> clipFirstTrack_;  // per clip: its first entry in trackBinding_
+    std::vector<float> clipLength_;
+    std::vector<int> warned_;  // hashes already reported missing
+    Playback current_;
+    Playback next_;
+    bool inTransition_ = false;
+    float fadeElapsed_ = 0;
+    float fadeDuration_ = 0;
+    unsigned generation_ = 0;  // bumped whenever a state is entered
+};
+
+}  // namespace engine

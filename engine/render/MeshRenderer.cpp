@@ -1,0 +1,94 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(engine::MeshRenderer)
+
+namespace {
+std::vector<MeshRenderer*>& EnabledRenderers()
+{
+    static std::vector<MeshRenderer*> list;
+    return list;
+}
+}  // namespace
+
+void MeshRenderer::OnEnable()
+{
+    auto& list = EnabledRenderers();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void MeshRenderer::OnDisable()
+{
+    std::erase(EnabledRenderers(), this);
+}
+
+void MeshRenderer::CollectEnabled(const Scene* scene, std::vector<MeshRenderer*>& out)
+{
+    for (MeshRenderer* r : EnabledRenderers())
+        if (r->GetScene() == scene) out.push_back(r);
+}
+
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::SharedMaterials()
+{
+    if (sharedMaterials.empty() && !materials.empty()) {
+        sharedMaterials.reserve(materials.size());
+        for (const auto& m : materials) sharedMaterials.push_back(m ? m->SharedMaterial() : nullptr);
+    }
+    return sharedMaterials;
+}
+
+Material* MeshRenderer::SharedMaterial()
+{
+    return SharedMaterialFor(0);
+}
+
+Material* MeshRenderer::SharedMaterialFor(size_t slot)
+{
+    const auto& list = SharedMaterials();
+    if (list.empty()) return nullptr;
+    return list[slot < list.size() ? slot : list.size() - 1].get();
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material)
+{
+    SharedMaterials();
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(std::move(material));
+    else
+        sharedMaterials[0] = std::move(material);
+}
+
+Material* MeshRenderer::GetMaterial(size_t slot)
+{
+    SharedMaterials();
+    if (slot >= sharedMaterials.size()) {
+        if (sharedMaterials.empty()) return nullptr;
+        sharedMaterials.resize(slot + 1, sharedMaterials.back());
+    }
+    std::shared_ptr<Material>& m = sharedMaterials[slot];
+    if (!m) return nullptr;
+    if (owned_.size() <= slot) owned_.resize(slot + 1, nullptr);
+    if (owned_[slot] != m.get()) {
+        m = std::make_shared<Material>(*m);
+        owned_[slot] = m.get();
+    }
+    return m.get();
+}
+
+Bounds MeshRenderer::GetBounds() const
+{
+    const glm::mat4& world = GetNode().LocalToWorldMatrix();
+    MeshFilter* filter = GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
+    if (!mesh || mesh->VertexCount() == 0) return Bounds{glm::vec3(world[3]), glm::vec3(world[3])};
+    return mesh->GetBounds().Transformed(world);
+}
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kTransparentQueue = 3000;
+
+std::vector<Renderer*>& LiveRenderers()
+{
+    static std::vector<Renderer*> list;
+    return list;
+}
+
+/// A flat disc facing up, opaque in the middle and fading to nothing at the rim.
+Mesh BuildShadowMesh()
+{
+    constexpr int kSegments = 16;
+    Mesh m;
+    m.name = "BlobShadow";
+    const glm::vec3 up(0, 1, 0);
+    m.positions.push_back(glm::vec3(0.0f));
+    m.normals.push_back(up);
+    m.uvs.push_back({0.5f, 0.5f});
+    m.colors.push_back(glm::vec4(1.0f));
+    for (int ring = 0; ring < 2; ++ring) {
+        float r = ring == 0 ? 0.3f : 0.5f;
+        float alpha = ring == 0 ? 1.0f : 0.0f;
+        for (int i = 0; i < kSegments; ++i) {
+            float a = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+            float s = std::sin(a), c = std::cos(a);
+            m.positions.push_back({r * s, 0.0f, r * c});
+            m.normals.push_back(up);
+            m.uvs.push_back({0.5f + r * s, 0.5f + r * c});
+            m.colors.push_back({1.0f, 1.0f, 1.0f, alpha});
+        }
+    }
+    auto inner = [](int i) { return static_cast<std::uint32_t>(1 + (i % kSegments)); };
+    auto outer = [](int i) { return static_cast<std::uint32_t>(1 + kSegments + (i % kSegments)); };
+    for (int i = 0; i < kSegments; ++i) {
+        // Counter-clockwise seen from above (the angle grows from +Z towards +X).
+        m.indices.insert(m.indices.end(), {0u, inner(i), inner(i + 1)});
+        m.indices.insert(m.indices.end(), {inner(i), outer(i), outer(i + 1)});
+        m.indices.insert(m.indices.end(), {inner(i), outer(i + 1), inner(i + 1)});
+    }
+    return m;
+}
+
+}  // namespace
+
+Renderer::Renderer(Scene& scene, std::unique_ptr<RenderDevice> device)
+    : device_(device ? std::move(device) : std::make_unique<NullDevice>())
+{
+    defaultMaterial_ = std::make_shared<Material>("Lit");
+    defaultMaterial_->name = "Default";
+    shadowMaterial_ = std::make_shared<Material>("Shadow");
+    shadowMaterial_->name = "Shadow";
+    shadowMaterial_->renderQueue = kTransparentQueue;
+    shadowMaterial_->SetColor("_Color", {0.0f, 0.0f, 0.0f, 0.35f});
+    lineMaterial_ = std::make_shared<Material>("Lines");
+    lineMaterial_->name = "Lines";
+    lineMaterial_->renderQueue = kTransparentQueue;
+    particleMaterial_ = std::make_shared<Material>("Particles");
+    particleMaterial_->name = "Particles";
+    particleMaterial_->renderQueue = kTransparentQueue;
+    shadowMesh_ = BuildShadowMesh();
+
+    renderers_.reserve(512);
+    items_.reserve(512);
+    order_.reserve(512);
+    matrices_.reserve(512);
+    shadowMatrices_.reserve(256);
+    lineVertices_.reserve(64);
+    particleVertices_.reserve(1024);
+    AttachTo(scene);
+}
+
+Renderer::~Renderer()
+{
+    Detach();
+    std::erase(LiveRenderers(), this);
+}
+
+std::unique_ptr<Renderer> Renderer::Attach(Scene& scene, std::unique_ptr<RenderDevice> device)
+{
+    return std::make_unique<Renderer>(scene, std::move(device));
+}
+
+Renderer* Renderer::Of(const Scene* scene)
+{
+    for (Renderer* r : LiveRenderers())
+        if (r->scene_ == scene) return r;
+    return nullptr;
+}
+
+void Renderer::Detach()
+{
+    if (scene_) scene_->RemoveSystem(this);
+    scene_ = nullptr;
+    std::erase(LiveRenderers(), this);
+}
+
+void Renderer::AttachTo(Scene& scene)
+{
+    Detach();
+    scene_ = &scene;
+    scene.AddSystem(this);
+    LiveRenderers().push_back(this);
+}
+
+void Renderer::FillSetup(FrameSetup& setup, const Camera* camera) const
+{
+    if (camera) {
+        glm::vec4 r = camera->PixelRect();
+        setup.view = camera->ViewMatrix();
+        setup.projection = camera->ProjectionMatrix(r.z / r.w);
+        setup.cameraPosition = camera->GetNode().Position();
+        setup.viewport = glm::ivec4(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                                    static_cast<int>(std::lround(r.z)), static_cast<int>(std::lround(r.w)));
+        setup.clearColor = camera->backgroundColor;
+    }
+    if (const Light* light = Light::Main(scene_)) {
+        setup.lightDirection = light->Direction();
+        setup.lightColor = glm::vec3(light->color) * light->intensity;
+    } else {
+        setup.lightColor = glm::vec3(0.0f);  // no light: ambient only
+    }
+    setup.ambientColor = glm::vec3(RenderSettings::ambientLight);
+    setup.fog = RenderSettings::fogEnabled;
+    setup.fogColor = RenderSettings::fogColor;
+    setup.fogStart = RenderSettings::fogStart;
+    setup.fogEnd = RenderSettings::fogEnd;
+    setup.sky = RenderSettings::skybox.get();
+}
+
+void Renderer::Render()
+{
+    if (!scene_) return;
+    const Camera* camera = Camera::Main(scene_);
+    FrameSetup setup;
+    FillSetup(setup, camera);
+    device_->BeginFrame(setup);
+    if (!camera) {
+        device_->EndFrame();
+        return;
+    }
+
+    CollectItems(setup.cameraPosition);
+    // Opaque: by queue, then grouped by material, mesh and sub-mesh. Transparent:
+    // by queue, then farthest first.
+    std::sort(order_.begin(), order_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+        const Item& a = items_[ia];
+        const Item& b = items_[ib];
+        bool ta = a.renderQueue >= kTransparentQueue, tb = b.renderQueue >= kTransparentQueue;
+        if (ta != tb) return !ta;
+        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+        if (ta && a.distance != b.distance) return a.distance > b.distance;
+        if (a.materialId != b.materialId) return a.materialId < b.materialId;
+        if (a.meshId != b.meshId) return a.meshId < b.meshId;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        return ia < ib;
+    });
+    size_t firstTransparent = 0;
+    while (firstTransparent < order_.size() && items_[order_[firstTransparent]].renderQueue < kTransparentQueue)
+        ++firstTransparent;
+
+    DrawItems(0, firstTransparent);
+    DrawShadows();
+    DrawItems(firstTransparent, order_.size());
+    DrawLines();
+    DrawParticles();
+    device_->EndFrame();
+}
+
+void Renderer::CollectItems(const glm::vec3& cameraPosition)
+{
+    renderers_.clear();
+    items_.clear();
+    order_.clear();
+    shadowMatrices_.clear();
+    MeshRenderer::CollectEnabled(scene_, renderers_);
+    for (MeshRenderer* r : renderers_) {
+        MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
+        if (!mesh || mesh->VertexCount() == 0 || mesh->indices.empty()) continue;
+        const glm::mat4& model = r->GetNode().LocalToWorldMatrix();
+        glm::vec3 position(model[3]);
+        glm::vec3 d = position - cameraPosition;
+        float distance = glm::dot(d, d);
+        for (size_t s = 0; s < mesh->SubMeshCount(); ++s) {
+            const Material* material = r->SharedMaterialFor(s);
+            if (!material) material = defaultMaterial_.get();
+            items_.push_back(Item{material->Id(), mesh->Id(), static_cast<int>(s), material->renderQueue, distance,
+                                  mesh, material, model});
+            order_.push_back(static_cast<std::uint32_t>(items_.size() - 1));
+        }
+        if (shadowsEnabled && r->castShadows) {
+            Bounds b = mesh->GetBounds().Transformed(model);
+            glm::vec3 size = b.Size();
+            glm::vec3 centre = b.Center();
+            glm::mat4 m(1.0f);
+            m[0][0] = std::max(size.x, 0.05f) * shadowScale;
+            m[2][2] = std::max(size.z, 0.05f) * shadowScale;
+            // Slightly above the lowest point, clear of the ground it stands on.
+            m[3] = glm::vec4(centre.x, b.min.y + 0.02f, centre.z, 1.0f);
+            shadowMatrices_.push_back(m);
+        }
+    }
+}
+
+void Renderer::DrawItems(size_t begin, size_t end)
+{
+    size_t i = begin;
+    while (i < end) {
+        const Item& first = items_[order_[i]];
+        matrices_.clear();
+        size_t j = i;
+        while (j < end) {
+            const Item& it = items_[order_[j]];
+            if (it.materialId != first.materialId || it.meshId != first.meshId || it.subMesh != first.subMesh) break;
+            matrices_.push_back(it.model);
+            ++j;
+        }
+        device_->DrawBatch(*first.mesh, first.subMesh, *first.material, matrices_.data(), matrices_.size());
+        i = j;
+    }
+}
+
+void Renderer::DrawShadows()
+{
+    if (shadowMatrices_.empty()) return;
+    device_->DrawBatch(shadowMesh_, 0, *shadowMaterial_, shadowMatrices_.data(), shadowMatrices_.size());
+}
+
+void Renderer::DrawLines()
+{
+    lines_.clear();
+    LineRenderer::CollectEnabled(scene_, lines_);
+    for (LineRenderer* l : lines_) {
+        int n = l->PositionCount();
+        if (n < 2) continue;
+        lineVertices_.clear();
+        for (int k = 0; k + 1 < n; ++k) {
+            lineVertices_.push_back(LineVertex{l->WorldPosition(k), l->color});
+            lineVertices_.push_back(LineVertex{l->WorldPosition(k + 1), l->color});
+        }
+        const Material* material = l->SharedMaterial();
+        device_->DrawLines(lineVertices_.data(), lineVertices_.size(), l->width,
+                           material ? material : lineMaterial_.get());
+    }
+}
+
+void Renderer::DrawParticles()
+{
+    systems_.clear();
+    ParticleSystem::CollectEnabled(scene_, systems_);
+    for (ParticleSystem* p : systems_) {
+        size_t n = static_cast<size_t>(p->ParticleCount());
+        if (n == 0) continue;
+        if (particleVertices_.size() < n) particleVertices_.resize(n);
+        size_t written = p->WriteVertices(particleVertices_.data(), particleVertices_.size());
+        const Material* material = p->SharedMaterial();
+        device_->DrawParticles(particleVertices_.data(), written, material ? material : particleMaterial_.get());
+    }
+}
+
+}  // namespace engine

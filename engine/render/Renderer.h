@@ -1,0 +1,109 @@
+#pragma once
+// Renderer: the scene system that draws a scene's 3D content through a
+// RenderDevice, once a frame after LateUpdate.
+//
+// A frame: the scene's main camera (Camera::Main), its light (the first enabled
+// Light) and RenderSettings (fog, ambient, sky) make the FrameSetup; then
+//   1. opaque meshes (render queue below 3000), grouped by material, mesh and
+//      sub-mesh: one DrawBatch per group with every instance's world matrix;
+//   2. blob shadows: a dark transparent disc under each renderer with
+//      castShadows, at the height of its lowest point, all in one batch;
+//   3. transparent meshes (queue 3000 and above) back to front, neighbours
+//      that share material, mesh and sub-mesh drawn together;
+//   4. line renderers, then particle systems.
+// Without a camera the frame is only cleared. Every buffer is kept from frame to
+// frame: a warm frame allocates nothing.
+//
+// The renderer belongs to whoever attached it; destroy it (or Detach it) before
+// its scene goes.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class MeshRenderer;
+class LineRenderer;
+class ParticleSystem;
+class Camera;
+
+class Renderer final : public SceneSystem {
+public:
+    Renderer(Scene& scene, std::unique_ptr<RenderDevice> device);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// A renderer drawing `scene` through `device` (a NullDevice when null).
+    static std::unique_ptr<Renderer> Attach(Scene& scene, std::unique_ptr<RenderDevice> device = nullptr);
+    /// The renderer attached to a scene, or nullptr.
+    static Renderer* Of(const Scene* scene);
+
+    /// Leaves the scene (no more frames); AttachTo joins another.
+    void Detach();
+    void AttachTo(Scene& scene);
+    Scene* GetScene() const { return scene_; }
+
+    RenderDevice& Device() { return *device_; }
+    const RenderStats& LastFrameStats() const { return device_->LastFrameStats(); }
+
+    /// Drawn for renderers without a material (white "Lit").
+    Material& DefaultMaterial() { return *defaultMaterial_; }
+    /// The blob shadows' material ("Shadow": transparent black, offset in depth, faded by fog).
+    Material& ShadowMaterial() { return *shadowMaterial_; }
+    Material& DefaultLineMaterial() { return *lineMaterial_; }
+    Material& DefaultParticleMaterial() { return *particleMaterial_; }
+    const Mesh& ShadowMesh() const { return shadowMesh_; }
+    bool shadowsEnabled = true;
+    /// Blob size relative to the renderer's bounds across X and Z.
+    float shadowScale = 1.2f;
+
+    /// Draws one frame now (the scene's Render pass calls it).
+    void Render() override;
+
+private:
+    struct Item {
+        std::uint64_t materialId;
+        std::uint64_t meshId;
+        int subMesh;
+        int renderQueue;
+        float distance;  // squared, from the camera
+        const Mesh* mesh;
+        const Material* material;
+        glm::mat4 model;
+    };
+    void FillSetup(FrameSetup& setup, const Camera* camera) const;
+    void CollectItems(const glm::vec3& cameraPosition);
+    void DrawItems(size_t begin, size_t end);
+    void DrawShadows();
+    void DrawLines();
+    void DrawParticles();
+
+    Scene* scene_ = nullptr;
+    std::unique_ptr<RenderDevice> device_;
+    std::shared_ptr<Material> defaultMaterial_;
+    std::shared_ptr<Material> shadowMaterial_;
+    std::shared_ptr<Material> lineMaterial_;
+    std::shared_ptr<Material> particleMaterial_;
+    Mesh shadowMesh_;
+
+    // Per-frame buffers, kept warm.
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<ParticleSystem*> systems_;
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> order_;
+    std::vector<glm::mat4> matrices_;
+    std::vector<glm::mat4> shadowMatrices_;
+    std::vector<LineVertex> lineVertices_;
+    std::vector<ParticleVertex> particleVertices_;
+};
+
+}  // namespace engine

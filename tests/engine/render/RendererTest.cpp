@@ -1,0 +1,270 @@
+// The renderer on the null device: batching by material, mesh and sub-mesh, the
+// drawing order, blob shadows, what is left out, lines, particles and the frame
+// setup.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+
+namespace engine_test {
+namespace {
+
+using engine::NullDevice;
+using engine::PrimitiveType;
+using Kind = engine::NullDevice::CallKind;
+
+class RendererTest : public ::testing::Test {
+protected:
+    RendererTest()
+    {
+        engine::Time::Reset();
+        engine::RenderSettings::Reset();
+        renderer = engine::Renderer::Attach(app.GetScene());
+        device = static_cast<NullDevice*>(&renderer->Device());
+        camera = app.GetScene().CreateObject("Camera")->AddComponent<engine::Camera>();
+        camera->GetNode().SetPosition({0, 0, -10});
+    }
+    ~RendererTest() override { engine::RenderSettings::Reset(); }
+
+    engine::MeshRenderer* Add(PrimitiveType type, std::shared_ptr<engine::Material> material, const glm::vec3& at,
+                              bool shadows = false)
+    {
+        engine::Object* o = app.GetScene().CreateObject("Thing");
+        o->GetNode().SetPosition(at);
+        o->AddComponent<engine::MeshFilter>()->SetPrimitive(type);
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterial(std::move(material));
+        r->castShadows = shadows;
+        return r;
+    }
+    std::vector<NullDevice::Call> CallsOf(Kind kind) const
+    {
+        std::vector<NullDevice::Call> out;
+        for (const auto& c : device->Calls())
+            if (c.kind == kind) out.push_back(c);
+        return out;
+    }
+
+    engine::Application app;
+    std::unique_ptr<engine::Renderer> renderer;
+    NullDevice* device = nullptr;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(RendererTest, ThreeHundredObjectsInTwentyPairsTakeTwentyDrawCallsAndOneForShadows)
+{
+    const PrimitiveType meshes[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                    PrimitiveType::Cylinder, PrimitiveType::Cone};
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    for (int i = 0; i < 4; ++i) materials.push_back(std::make_shared<engine::Material>("Lit"));
+    std::int64_t triangles = 0;
+    for (int i = 0; i < 300; ++i) {
+        auto* r = Add(meshes[i % 5], materials[(i / 5) % 4], {float(i % 17), 0, float(i / 17)}, true);
+        triangles += static_cast<std::int64_t>(r->GetComponent<engine::MeshFilter>()->GetMesh()->TriangleCount());
+    }
+    app.Step(1.0 / 60);  // the Render pass draws
+
+    auto batches = CallsOf(Kind::Batch);
+    ASSERT_EQ(batches.size(), 21u);
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 21);
+    EXPECT_EQ(device->LastFrameStats().instances, 600);
+    EXPECT_EQ(device->LastFrameStats().triangles,
+              triangles + 300 * static_cast<std::int64_t>(renderer->ShadowMesh().TriangleCount()));
+    for (size_t i = 0; i < 20; ++i) EXPECT_EQ(batches[i].count, 15u);
+    EXPECT_EQ(batches[20].meshId, renderer->ShadowMesh().Id());
+    EXPECT_EQ(batches[20].materialId, renderer->ShadowMaterial().Id());
+    EXPECT_EQ(batches[20].count, 300u);
+    EXPECT_EQ(&renderer->LastFrameStats(), &device->LastFrameStats());
+
+    // The next frame draws the same.
+    app.Step(1.0 / 60);
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 21);
+    EXPECT_EQ(device->FrameCount(), 2);
+}
+
+TEST_F(RendererTest, OpaqueComesFirstThenShadowsThenTransparentFarthestFirst)
+{
+    auto glassA = std::make_shared<engine::Material>("Transparent");
+    glassA->renderQueue = 3000;
+    auto glassB = std::make_shared<engine::Material>(*glassA);
+    auto solid = std::make_shared<engine::Material>("Lit");
+    Add(PrimitiveType::Box, glassA, {0, 0, 5});   // 15 m away
+    Add(PrimitiveType::Box, glassB, {0, 0, 20});  // 30 m
+    Add(PrimitiveType::Box, glassA, {0, 0, 30});  // 40 m
+    Add(PrimitiveType::Box, solid, {0, 0, 0}, true);
+    renderer->Render();
+
+    auto batches = CallsOf(Kind::Batch);
+    ASSERT_EQ(batches.size(), 5u);
+    EXPECT_EQ(batches[0].materialId, solid->Id());
+    EXPECT_EQ(batches[1].materialId, renderer->ShadowMaterial().Id());
+    EXPECT_EQ(batches[2].firstPosition, glm::vec3(0, 0, 30));
+    EXPECT_EQ(batches[3].firstPosition, glm::vec3(0, 0, 20));
+    EXPECT_EQ(batches[4].firstPosition, glm::vec3(0, 0, 5));
+
+    // Neighbours in distance that share everything draw together.
+    Add(PrimitiveType::Box, glassA, {0, 0, 31});
+    renderer->Render();
+    batches = CallsOf(Kind::Batch);
+    ASSERT_EQ(batches.size(), 5u);
+    EXPECT_EQ(batches[2].count, 2u);
+}
+
+TEST_F(RendererTest, InactiveDisabledAndMeshlessRenderersAreLeftOut)
+{
+    auto m = std::make_shared<engine::Material>();
+    auto* hidden = Add(PrimitiveType::Box, m, {});
+    auto* off = Add(PrimitiveType::Box, m, {});
+    auto* drawn = Add(PrimitiveType::Box, m, {});
+    engine::Object* bare = app.GetScene().CreateObject("NoFilter");
+    bare->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+    engine::Object* empty = app.GetScene().CreateObject("EmptyFilter");
+    empty->AddComponent<engine::MeshFilter>();
+    empty->AddComponent<engine::MeshRenderer>();
+    engine::Object* parent = app.GetScene().CreateObject("Parent");
+    drawn->GetNode().SetParent(&parent->GetNode());
+
+    hidden->GetObject().SetActive(false);
+    off->SetEnabled(false);
+    renderer->Render();
+    ASSERT_EQ(CallsOf(Kind::Batch).size(), 1u);
+    EXPECT_EQ(CallsOf(Kind::Batch)[0].count, 1u);
+
+    parent->SetActive(false);
+    renderer->Render();
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 0);
+
+    parent->SetActive(true);
+    off->SetEnabled(true);
+    engine::Destroy(&hidden->GetObject());
+    app.Step(1.0 / 60);
+    EXPECT_EQ(CallsOf(Kind::Batch)[0].count, 2u);
+}
+
+TEST_F(RendererTest, ARendererWithoutMaterialDrawsTheDefaultOneSlotBySlot)
+{
+    auto* r = Add(PrimitiveType::Box, nullptr, {});
+    r->sharedMaterials.clear();
+    renderer->Render();
+    ASSERT_EQ(CallsOf(Kind::Batch).size(), 1u);
+    EXPECT_EQ(CallsOf(Kind::Batch)[0].materialId, renderer->DefaultMaterial().Id());
+
+    // Two sub-meshes and one material: the material serves both slots.
+    auto mesh = std::make_shared<engine::Mesh>(engine::MeshPrimitives::Box());
+    mesh->subMeshes = {{0, 18}, {18, 18}};
+    r->GetComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    auto m = std::make_shared<engine::Material>();
+    r->SetSharedMaterial(m);
+    renderer->Render();
+    auto batches = CallsOf(Kind::Batch);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].subMesh, 0);
+    EXPECT_EQ(batches[1].subMesh, 1);
+    EXPECT_EQ(batches[1].materialId, m->Id());
+    EXPECT_EQ(device->LastFrameStats().triangles, 12);
+}
+
+TEST_F(RendererTest, ABlobShadowLiesUnderTheLowestPointScaledToTheBounds)
+{
+    auto m = std::make_shared<engine::Material>();
+    auto* r = Add(PrimitiveType::Capsule, m, {3, 4, 5}, true);  // 1 × 2 × 1, bottom at y = 3
+    r->GetNode().SetLocalScale({2, 1, 1});
+    renderer->Render();
+    auto batches = CallsOf(Kind::Batch);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_NEAR(batches[1].firstPosition.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(batches[1].firstPosition.y, 3.02f, 1e-5f);
+    EXPECT_NEAR(batches[1].firstPosition.z, 5.0f, 1e-5f);
+
+    renderer->shadowsEnabled = false;
+    renderer->Render();
+    EXPECT_EQ(CallsOf(Kind::Batch).size(), 1u);
+}
+
+TEST_F(RendererTest, LinesAndParticlesFollowTheMeshes)
+{
+    Add(PrimitiveType::Box, std::make_shared<engine::Material>(), {});
+    engine::Object* o = app.GetScene().CreateObject("Tether");
+    o->GetNode().SetPosition({0, 1, 0});
+    auto* line = o->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = false;
+    line->SetPositions({0, 0, 0}, {0, 0, 2});
+    auto* ps = app.GetScene().CreateObject("Sparks")->AddComponent<engine::ParticleSystem>();
+    ps->Stop();
+    ps->Emit(7);
+    renderer->Render();
+
+    const auto& calls = device->Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, Kind::Batch);
+    EXPECT_EQ(calls[1].kind, Kind::Lines);
+    EXPECT_EQ(calls[1].count, 2u);
+    EXPECT_EQ(calls[1].firstPosition, glm::vec3(0, 1, 0));
+    EXPECT_EQ(calls[1].materialId, renderer->DefaultLineMaterial().Id());
+    EXPECT_EQ(calls[2].kind, Kind::Particles);
+    EXPECT_EQ(calls[2].count, 7u);
+
+    line->SetPosition(2, {1, 1, 1});  // three points: two segments
+    renderer->Render();
+    EXPECT_EQ(device->Calls()[1].count, 4u);
+}
+
+TEST_F(RendererTest, TheFrameSetupCarriesCameraLightFogAndSky)
+{
+    engine::Object* sun = app.GetScene().CreateObject("Sun");
+    sun->GetNode().LookAt({0, -1, 0});
+    auto* light = sun->AddComponent<engine::Light>();
+    light->color = {1, 0.5f, 0.25f, 1};
+    light->intensity = 2;
+    engine::RenderSettings::fogEnabled = true;
+    engine::RenderSettings::fogStart = 5;
+    engine::RenderSettings::fogEnd = 50;
+    engine::RenderSettings::skybox = std::make_shared<engine::Material>("Sky");
+    camera->backgroundColor = {0, 0, 0, 1};
+    renderer->Render();
+
+    const engine::FrameSetup& s = device->LastSetup();
+    EXPECT_EQ(s.view, camera->ViewMatrix());
+    EXPECT_EQ(s.projection, camera->ProjectionMatrix());
+    EXPECT_EQ(s.cameraPosition, glm::vec3(0, 0, -10));
+    EXPECT_EQ(s.viewport, glm::ivec4(0, 0, 540, 960));
+    EXPECT_EQ(s.clearColor, glm::vec4(0, 0, 0, 1));
+    EXPECT_NEAR(glm::length(s.lightDirection - glm::vec3(0, -1, 0)), 0.0f, 1e-5f);
+    EXPECT_EQ(s.lightColor, glm::vec3(2, 1, 0.5f));
+    EXPECT_TRUE(s.fog);
+    EXPECT_EQ(s.fogStart, 5.0f);
+    EXPECT_EQ(s.fogEnd, 50.0f);
+    EXPECT_EQ(s.sky, engine::RenderSettings::skybox.get());
+}
+
+TEST_F(RendererTest, WithoutACameraTheFrameIsOnlyClearedAndADetachedRendererDrawsNothing)
+{
+    Add(PrimitiveType::Box, std::make_shared<engine::Material>(), {});
+    camera->SetEnabled(false);
+    app.Step(1.0 / 60);
+    EXPECT_EQ(device->FrameCount(), 1);
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 0);
+
+    EXPECT_EQ(engine::Renderer::Of(&app.GetScene()), renderer.get());
+    renderer->Detach();
+    EXPECT_EQ(engine::Renderer::Of(&app.GetScene()), nullptr);
+    app.Step(1.0 / 60);
+    EXPECT_EQ(device->FrameCount(), 1);
+}
+
+}  // namespace
+}  // namespace engine_test
