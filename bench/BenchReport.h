@@ -3,12 +3,12 @@
 // per target, after the usual table:
 //
 //     hook dispatch per component: 2.7 ns (target: at most 20 ns) ok
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -61,10 +61,14 @@ private:
     static double ToNs(benchmark::TimeUnit u)
     {
         switch (u) {
-        case benchmark::kNanosecond: return 1;
-        case benchmark::kMicrosecond: return 1e3;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kSecond: return 1e9;
+            case benchmark::kNanosecond:
+                return 1;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kSecond:
+                return 1e9;
         }
         return 1;
     }

@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchReport.h"
-
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -102,10 +101,12 @@ BENCHMARK(BM_Instantiate50Nodes)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return bench::RunWithTargets(argc, argv,
-                                 {
-                                     {"BM_UpdateDispatchPerComponent", "hook dispatch per component (Update pass, 10,000 components)", 10000, 20},
-                                     {"BM_FramePerComponent", "whole headless frame per component (10,000 components)", 10000, 0},
-                                     {"BM_Instantiate50Nodes", "Instantiate of a 50-node template", 1, 0},
-                                 });
+    return bench::RunWithTargets(
+        argc, argv,
+        {
+            {"BM_UpdateDispatchPerComponent", "hook dispatch per component (Update pass, 10,000 components)", 10000,
+             20},
+            {"BM_FramePerComponent", "whole headless frame per component (10,000 components)", 10000, 0},
+            {"BM_Instantiate50Nodes", "Instantiate of a 50-node template", 1, 0},
+        });
 }

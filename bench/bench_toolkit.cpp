@@ -1,11 +1,11 @@
 // Toolkit benchmarks: pools, saving the player's record, and the heap traffic of a
 // steady frame.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+
+#include <benchmark/benchmark.h>
 
 #include "BenchReport.h"
 #include "engine/core/Routine.h"
@@ -35,11 +35,26 @@ __attribute__((noinline)) void* operator new(std::size_t size)
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void* operator new[](std::size_t size) { return operator new(size); }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 using Varn::Toolkit::DelayedDestroy;
 using Varn::Toolkit::Pooling::PooledObject;
@@ -69,8 +84,8 @@ public:
     ENGINE_COMPONENT(BenchEmitter)
     void Update() override
     {
-        PooledObject* fx = PoolsManager::InstantiateTemplate(effect.Get(), &GetNode(), glm::vec3(0.0f),
-                                                             glm::quat(0, 0, 0, 0), false);
+        PooledObject* fx =
+            PoolsManager::InstantiateTemplate(effect.Get(), &GetNode(), glm::vec3(0.0f), glm::quat(0, 0, 0, 0), false);
         if (fx) fx->GetObject().SetActive(true);
     }
     engine::Ref<PooledObject> effect;
@@ -127,8 +142,7 @@ static SavedData RecordWithItems(int n)
 {
     SavedData data;
     for (int i = 0; i < n; ++i)
-        data.inventory.SetCount(SavedDataTUType(SavedDataTUCategory::CURRENCY, "item_" + std::to_string(i)),
-                                1000 + i);
+        data.inventory.SetCount(SavedDataTUType(SavedDataTUCategory::CURRENCY, "item_" + std::to_string(i)), 1000 + i);
     return data;
 }
 
@@ -173,9 +187,10 @@ static void PrintSteadyFrameAllocations()
     g_counting = true;
     for (int i = 0; i < frames; ++i) s.app.Step(1.0 / 60);
     g_counting = false;
-    std::printf("heap allocations per frame, steady scene with 1000 waiting routines and pooled effects cycling: %.2f "
-                "(%lld in %d frames; target: 0) %s\n",
-                static_cast<double>(g_allocations) / frames, g_allocations, frames, g_allocations == 0 ? "ok" : "MISSED");
+    std::printf(
+        "heap allocations per frame, steady scene with 1000 waiting routines and pooled effects cycling: %.2f "
+        "(%lld in %d frames; target: 0) %s\n",
+        static_cast<double>(g_allocations) / frames, g_allocations, frames, g_allocations == 0 ? "ok" : "MISSED");
 }
 
 int main(int argc, char** argv)

@@ -69,7 +69,10 @@ bool FailedBefore(const std::string& path, std::vector<ContentError>* errors)
     return true;
 }
 
-std::string DisplayName(const std::string& path) { return C().root + "/" + path; }
+std::string DisplayName(const std::string& path)
+{
+    return C().root + "/" + path;
+}
 
 /// Content paths stay inside the content root: relative, no "..", no empty parts.
 bool NormalisePath(std::string_view in, std::string& out, std::string& error)
@@ -86,7 +89,8 @@ bool NormalisePath(std::string_view in, std::string& out, std::string& error)
     size_t start = 0;
     while (start <= in.size()) {
         size_t slash = in.find('/', start);
-        std::string_view part = in.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            in.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "..") {
             error = "asset path \"" + std::string(in) + "\" leaves the content folder or has an empty part";
             return false;
@@ -201,8 +205,8 @@ Object* BuildObject(const Json& j, Node* parent, FileState& fs, ReadContext& ctx
         ctx.Error("expected an object, found " + DescribeJson(j));
         return nullptr;
     }
-    static const std::set<std::string, std::less<>> kKeys = {"name", "id", "active", "layer", "position", "rotation",
-                                                             "scale", "components", "children", "$template"};
+    static const std::set<std::string, std::less<>> kKeys = {
+        "name", "id", "active", "layer", "position", "rotation", "scale", "components", "children", "$template"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kKeys.count(it.key())) {
             ReadContext::Scope s(ctx, it.key());
@@ -429,7 +433,10 @@ void Assets::SetContentRoot(std::string dir)
     C().root = std::move(dir);
 }
 
-const std::string& Assets::ContentRoot() { return C().root; }
+const std::string& Assets::ContentRoot()
+{
+    return C().root;
+}
 
 std::shared_ptr<const void> Assets::LoadRecord(const std::string& rawPath, const TypeInfo& type,
                                                std::vector<ContentError>* errors)
@@ -442,8 +449,8 @@ std::shared_ptr<const void> Assets::LoadRecord(const std::string& rawPath, const
     Cache& c = C();
     if (auto it = c.records.find(path); it != c.records.end()) {
         if (c.recordTypes[path] != &type) {
-            Report(errors, {ContentError{DisplayName(path), "/$type", "expected a " + type.name + ", found a " +
-                                                                          c.recordTypes[path]->name}});
+            Report(errors, {ContentError{DisplayName(path), "/$type",
+                                         "expected a " + type.name + ", found a " + c.recordTypes[path]->name}});
             return nullptr;
         }
         return it->second;
@@ -468,7 +475,8 @@ std::shared_ptr<const void> Assets::LoadRecord(const std::string& rawPath, const
         return nullptr;
     }
     if (!type.createRecord) {
-        found.push_back(ContentError{DisplayName(path), "/$type", "type " + type.name + " cannot be loaded as an asset"});
+        found.push_back(
+            ContentError{DisplayName(path), "/$type", "type " + type.name + " cannot be loaded as an asset"});
         c.failed[path] = found;
         Report(errors, found);
         return nullptr;
@@ -622,9 +630,9 @@ std::vector<ContentError> Assets::CheckAll()
         } else if (const TypeInfo* ti = TypeRegistry::Find(tn); ti && !ti->isComponent) {
             LoadRecord(f, *ti, &errs);
         } else {
-            errs.push_back(ContentError{DisplayName(f), "/$type",
-                                        tn.empty() ? "expected \"$type\" naming the asset's type"
-                                                   : "unknown asset type \"" + tn + "\""});
+            errs.push_back(ContentError{
+                DisplayName(f), "/$type",
+                tn.empty() ? "expected \"$type\" naming the asset's type" : "unknown asset type \"" + tn + "\""});
         }
         add(errs);
     }

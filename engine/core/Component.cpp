@@ -9,9 +9,18 @@ namespace engine {
 
 Component::~Component() = default;
 
-Node& Component::GetNode() const { return object_->GetNode(); }
-Scene* Component::GetScene() const { return object_->GetScene(); }
-const std::string& Component::GetName() const { return object_->GetName(); }
+Node& Component::GetNode() const
+{
+    return object_->GetNode();
+}
+Scene* Component::GetScene() const
+{
+    return object_->GetScene();
+}
+const std::string& Component::GetName() const
+{
+    return object_->GetName();
+}
 
 void Component::SetEnabled(bool enabled)
 {

@@ -40,8 +40,7 @@ public:
     virtual const TypeInfo& GetType() const = 0;
     template <class F>
     static void Reflect(F&)
-    {
-    }
+    {}
 
     Object& GetObject() const { return *object_; }
     Node& GetNode() const;
@@ -110,14 +109,14 @@ private:
 namespace detail {
 /// True when T overrides the hook (the pointer-to-member names a type other than
 /// Component, or the override is not public).
-#define ENGINE_DETAIL_HOOK_TEST(NAME, SIG)                                                        \
-    template <class T>                                                                            \
-    constexpr bool Overrides_##NAME()                                                             \
-    {                                                                                             \
-        if constexpr (requires { &T::NAME; })                                                     \
-            return !std::is_same_v<decltype(&T::NAME), std::type_identity_t<SIG> Component::*>;                        \
-        else                                                                                      \
-            return true;                                                                          \
+#define ENGINE_DETAIL_HOOK_TEST(NAME, SIG)                                                      \
+    template <class T>                                                                          \
+    constexpr bool Overrides_##NAME()                                                           \
+    {                                                                                           \
+        if constexpr (requires { &T::NAME; })                                                   \
+            return !std::is_same_v<decltype(&T::NAME), std::type_identity_t<SIG> Component::*>; \
+        else                                                                                    \
+            return true;                                                                        \
     }
 ENGINE_DETAIL_HOOK_TEST(Awake, void())
 ENGINE_DETAIL_HOOK_TEST(OnEnable, void())

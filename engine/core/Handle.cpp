@@ -28,8 +28,14 @@ void HandleTable::Release(Handle h)
 
 EngineObject::EngineObject() : handle_(HandleTable::Acquire()), instanceId_(HandleTable::NextInstanceId()) {}
 
-EngineObject::~EngineObject() { HandleTable::Release(handle_); }
+EngineObject::~EngineObject()
+{
+    HandleTable::Release(handle_);
+}
 
-void EngineObject::MarkDead() { HandleTable::Release(handle_); }
+void EngineObject::MarkDead()
+{
+    HandleTable::Release(handle_);
+}
 
 }  // namespace engine

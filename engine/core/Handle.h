@@ -57,6 +57,9 @@ private:
 };
 
 /// True when `o` is a live engine object (the liveness test; none and destroyed read false).
-inline bool IsAlive(const EngineObject* o) { return o && o->IsAlive(); }
+inline bool IsAlive(const EngineObject* o)
+{
+    return o && o->IsAlive();
+}
 
 }  // namespace engine

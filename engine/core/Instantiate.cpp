@@ -65,7 +65,8 @@ Object* InstantiateImpl(const Object* source, Node* parent, CloneContext& ctx)
 {
     Object* root = CloneDetached(source, ctx);
     if (!root) return nullptr;
-    Scene* scene = parent ? parent->GetObject().GetScene() : (source->GetScene() ? source->GetScene() : Scene::Active());
+    Scene* scene =
+        parent ? parent->GetObject().GetScene() : (source->GetScene() ? source->GetScene() : Scene::Active());
     if (parent && !scene) {
         // Copy into another template tree (tools): no hooks run.
         root->GetNode().SetParent(parent, false);

@@ -22,17 +22,24 @@ std::vector<LogCapture*>& QuietCaptures()
 const char* LevelName(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
 }  // namespace
 
 namespace detail {
-std::string FormatArg(bool v) { return v ? "True" : "False"; }
+std::string FormatArg(bool v)
+{
+    return v ? "True" : "False";
+}
 std::string FormatArg(double v)
 {
     char buf[64];
@@ -45,11 +52,26 @@ std::string FormatArg(float v)
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
-std::string FormatArg(std::string_view v) { return std::string(v); }
-std::string FormatArg(const std::string& v) { return v; }
-std::string FormatArg(const char* v) { return v ? std::string(v) : std::string(); }
-std::string FormatArg(long long v) { return std::to_string(v); }
-std::string FormatArg(unsigned long long v) { return std::to_string(v); }
+std::string FormatArg(std::string_view v)
+{
+    return std::string(v);
+}
+std::string FormatArg(const std::string& v)
+{
+    return v;
+}
+std::string FormatArg(const char* v)
+{
+    return v ? std::string(v) : std::string();
+}
+std::string FormatArg(long long v)
+{
+    return std::to_string(v);
+}
+std::string FormatArg(unsigned long long v)
+{
+    return std::to_string(v);
+}
 
 std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args)
 {
@@ -73,8 +95,7 @@ std::string FormatIndexed(std::string_view format, const std::vector<std::string
                 std::string_view idx = format.substr(i + 1, close - i - 1);
                 unsigned n = 0;
                 auto res = std::from_chars(idx.data(), idx.data() + idx.size(), n);
-                if (!idx.empty() && res.ec == std::errc() && res.ptr == idx.data() + idx.size() &&
-                    n < args.size()) {
+                if (!idx.empty() && res.ec == std::errc() && res.ptr == idx.data() + idx.size() && n < args.size()) {
                     out += args[n];
                     i = close;
                     continue;
@@ -87,7 +108,10 @@ std::string FormatIndexed(std::string_view format, const std::vector<std::string
 }
 }  // namespace detail
 
-void Log::Exception(const std::exception& e, const Object* context) { Write(LogLevel::Exception, context, e.what()); }
+void Log::Exception(const std::exception& e, const Object* context)
+{
+    Write(LogLevel::Exception, context, e.what());
+}
 void Log::Exception(std::string_view what, const Object* context)
 {
     Write(LogLevel::Exception, context, std::string(what));
@@ -105,8 +129,14 @@ void Log::Write(LogLevel level, const Object* context, std::string text)
     for (LogCapture* c : Captures()) c->entries_.push_back(LogEntry{level, text, id});
 }
 
-void Log::SetConsoleEnabled(bool on) { g_console = on; }
-bool Log::ConsoleEnabled() { return g_console && QuietCaptures().empty(); }
+void Log::SetConsoleEnabled(bool on)
+{
+    g_console = on;
+}
+bool Log::ConsoleEnabled()
+{
+    return g_console && QuietCaptures().empty();
+}
 
 // The console state is derived from the live captures, so captures may end in any order.
 LogCapture::LogCapture(bool echoToConsole) : echo_(echoToConsole), previousConsole_(g_console)

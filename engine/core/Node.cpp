@@ -84,7 +84,10 @@ const glm::mat4& Node::LocalToWorldMatrix() const
     return world_;
 }
 
-glm::mat4 Node::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Node::WorldToLocalMatrix() const
+{
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 void Node::SetLocalPosition(const glm::vec3& p)
 {
@@ -107,10 +110,19 @@ void Node::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r)
     localRotation_ = Unit(r);
     MarkDirty();
 }
-glm::vec3 Node::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::LocalEulerAngles() const
+{
+    return QuatToEuler(localRotation_);
+}
+void Node::SetLocalEulerAngles(const glm::vec3& degrees)
+{
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
-glm::vec3 Node::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Node::Position() const
+{
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 void Node::SetPosition(const glm::vec3& p)
 {
     if (parent_)
@@ -130,8 +142,14 @@ void Node::SetRotation(const glm::quat& r)
     else
         SetLocalRotation(r);
 }
-glm::vec3 Node::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::EulerAngles() const
+{
+    return QuatToEuler(Rotation());
+}
+void Node::SetEulerAngles(const glm::vec3& degrees)
+{
+    SetRotation(EulerToQuat(degrees));
+}
 void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r)
 {
     SetPosition(p);
@@ -153,14 +171,26 @@ glm::vec3 Node::LossyScale() const
     return s;
 }
 
-glm::vec3 Node::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1)); }
+glm::vec3 Node::TransformPoint(const glm::vec3& p) const
+{
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1));
+}
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const
 {
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(p, 1));
 }
-glm::vec3 Node::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
-glm::vec3 Node::TransformVector(const glm::vec3& v) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0)); }
+glm::vec3 Node::TransformDirection(const glm::vec3& d) const
+{
+    return Rotation() * d;
+}
+glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const
+{
+    return glm::inverse(Rotation()) * d;
+}
+glm::vec3 Node::TransformVector(const glm::vec3& v) const
+{
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0));
+}
 glm::vec3 Node::InverseTransformVector(const glm::vec3& v) const
 {
     return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(v, 0));

@@ -94,10 +94,16 @@ void RoutineUnlink(RoutinePromise* p)
 }
 
 namespace {
-void Unlink(RoutinePromise* p) { RoutineUnlink(p); }
+void Unlink(RoutinePromise* p)
+{
+    RoutineUnlink(p);
+}
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler()
+{
+    Clear();
+}
 
 void RoutineScheduler::Start(Component& owner, Routine routine)
 {
@@ -185,10 +191,17 @@ void RoutineScheduler::RunTimed()
         if (!p || p->frame >= frame) continue;  // never in the frame the wait was asked
         bool ready = false;
         switch (p->wait) {
-        case WaitKind::GameTime: ready = game + kSlack >= p->until; break;
-        case WaitKind::RealTime: ready = real + kSlack >= p->until; break;
-        case WaitKind::NextFrame: ready = true; break;
-        default: break;
+            case WaitKind::GameTime:
+                ready = game + kSlack >= p->until;
+                break;
+            case WaitKind::RealTime:
+                ready = real + kSlack >= p->until;
+                break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            default:
+                break;
         }
         if (ready) Resume(p);
     }

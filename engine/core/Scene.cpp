@@ -9,7 +9,10 @@ namespace engine {
 Scene* Scene::active_ = nullptr;
 
 namespace {
-constexpr int Idx(HookList l) { return static_cast<int>(l); }
+constexpr int Idx(HookList l)
+{
+    return static_cast<int>(l);
+}
 constexpr std::uint32_t kFrameHooks = HookUpdate | HookFixedUpdate | HookLateUpdate;
 }  // namespace
 
@@ -78,13 +81,19 @@ void Scene::AddSystem(SceneSystem* system)
 {
     if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
-void Scene::RemoveSystem(SceneSystem* system) { std::erase(systems_, system); }
+void Scene::RemoveSystem(SceneSystem* system)
+{
+    std::erase(systems_, system);
+}
 
 void Scene::AddRoot(Object* o)
 {
     if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
 }
-void Scene::RemoveRoot(Object* o) { std::erase(roots_, o); }
+void Scene::RemoveRoot(Object* o)
+{
+    std::erase(roots_, o);
+}
 
 // ---- hook lists ---------------------------------------------------------------
 
@@ -298,8 +307,14 @@ void Scene::Unhook(Component* c)
     routines_.StopAll(*c);
 }
 
-void Scene::QueueDestroy(Object* o) { destroyQueue_.push_back(o); }
-void Scene::QueueDestroy(Component* c) { destroyComponentQueue_.push_back(c); }
+void Scene::QueueDestroy(Object* o)
+{
+    destroyQueue_.push_back(o);
+}
+void Scene::QueueDestroy(Component* c)
+{
+    destroyComponentQueue_.push_back(c);
+}
 
 void Scene::TearDownComponent(Component* c)
 {

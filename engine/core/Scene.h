@@ -40,7 +40,10 @@ public:
     static Scene* Active() { return active_; }
     static void SetActive(Scene* scene) { active_ = scene; }
 
-    Object* CreateObject(std::string name, Node* parent = nullptr) { return Object::Create(std::move(name), this, parent); }
+    Object* CreateObject(std::string name, Node* parent = nullptr)
+    {
+        return Object::Create(std::move(name), this, parent);
+    }
     const std::vector<Object*>& Roots() const { return roots_; }
     /// The first object with this name, searched depth first; a path "a/b" starts at a root.
     Object* Find(std::string_view nameOrPath) const;

@@ -6,11 +6,20 @@ namespace engine {
 
 Time::State Time::s_{};
 
-void Time::SetFixedDeltaTime(float seconds) { s_.fixedDelta = std::max(seconds, 0.0001f); }
+void Time::SetFixedDeltaTime(float seconds)
+{
+    s_.fixedDelta = std::max(seconds, 0.0001f);
+}
 
-void Time::SetTimeScale(float scale) { s_.timeScale = std::max(scale, 0.0f); }
+void Time::SetTimeScale(float scale)
+{
+    s_.timeScale = std::max(scale, 0.0f);
+}
 
-void Time::Reset() { s_ = State{}; }
+void Time::Reset()
+{
+    s_ = State{};
+}
 
 void Time::BeginFrame(double realDelta)
 {

@@ -23,7 +23,10 @@ Application::~Application()
     if (current_ == this) current_ = nullptr;
 }
 
-bool Application::IsPlaying() { return current_ != nullptr; }
+bool Application::IsPlaying()
+{
+    return current_ != nullptr;
+}
 
 void Application::SetScene(std::unique_ptr<Scene> scene)
 {
@@ -32,10 +35,19 @@ void Application::SetScene(std::unique_ptr<Scene> scene)
     Scene::SetActive(scene_.get());
 }
 
-void Application::SetBackend(std::unique_ptr<PlatformBackend> backend) { backend_ = std::move(backend); }
+void Application::SetBackend(std::unique_ptr<PlatformBackend> backend)
+{
+    backend_ = std::move(backend);
+}
 
-void Application::NotifyPause(bool paused) { pending_.push_back(Notification{true, paused}); }
-void Application::NotifyFocus(bool focused) { pending_.push_back(Notification{false, focused}); }
+void Application::NotifyPause(bool paused)
+{
+    pending_.push_back(Notification{true, paused});
+}
+void Application::NotifyFocus(bool focused)
+{
+    pending_.push_back(Notification{false, focused});
+}
 
 void Application::SendQuit()
 {
@@ -104,7 +116,8 @@ int Application::Run(std::int64_t maxFrames)
 {
     std::int64_t frames = 0;
     while (!quitRequested_ && (maxFrames <= 0 || frames < maxFrames)) {
-        double dt = backend_ ? backend_->FrameDelta() : 1.0 / (Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60);
+        double dt =
+            backend_ ? backend_->FrameDelta() : 1.0 / (Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60);
         Step(dt);
         ++frames;
         if (backend_ && !quitRequested_) backend_->Pace(Time::TargetFrameRate());

@@ -1,10 +1,10 @@
 #include "engine/platform/Device.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 
@@ -44,11 +44,16 @@ std::shared_ptr<UrlOpener>& Opener()
 const char* ToString(RuntimePlatform p)
 {
     switch (p) {
-    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-    case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::Android:
+            return "Android";
     }
     return "Unknown";
 }
@@ -67,8 +72,14 @@ RuntimePlatform Device::Platform()
 #endif
 }
 
-void Device::SetPlatform(RuntimePlatform platform) { PlatformOverride() = platform; }
-void Device::ResetPlatform() { PlatformOverride().reset(); }
+void Device::SetPlatform(RuntimePlatform platform)
+{
+    PlatformOverride() = platform;
+}
+void Device::ResetPlatform()
+{
+    PlatformOverride().reset();
+}
 
 std::string Device::SystemLanguage()
 {
@@ -96,6 +107,9 @@ bool Device::OpenURL(const std::string& url)
     return o->Open(url);
 }
 
-void Device::SetUrlOpener(std::shared_ptr<UrlOpener> opener) { Opener() = std::move(opener); }
+void Device::SetUrlOpener(std::shared_ptr<UrlOpener> opener)
+{
+    Opener() = std::move(opener);
+}
 
 }  // namespace engine

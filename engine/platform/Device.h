@@ -28,8 +28,8 @@ struct EnumNames;
 template <>
 struct EnumNames<RuntimePlatform> {
     static constexpr std::pair<RuntimePlatform, const char*> values[] = {
-        {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},   {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
-        {RuntimePlatform::OSXPlayer, "OSXPlayer"},       {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
+        {RuntimePlatform::LinuxPlayer, "LinuxPlayer"}, {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
+        {RuntimePlatform::OSXPlayer, "OSXPlayer"},     {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
         {RuntimePlatform::Android, "Android"},
     };
 };

@@ -55,7 +55,10 @@ void Load()
 }
 }  // namespace
 
-std::string Preferences::FilePath() { return Storage::PersistentDataPath() + "/prefs.json"; }
+std::string Preferences::FilePath()
+{
+    return Storage::PersistentDataPath() + "/prefs.json";
+}
 
 void Preferences::Reload()
 {

@@ -1,12 +1,11 @@
 #include "engine/platform/Storage.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -10,7 +10,10 @@ std::string ContentError::ToString() const
     return s;
 }
 
-void ReadContext::Error(std::string message) { errors.push_back(ContentError{file, Path(), std::move(message)}); }
+void ReadContext::Error(std::string message)
+{
+    errors.push_back(ContentError{file, Path(), std::move(message)});
+}
 
 std::string ReadContext::Path() const
 {
@@ -65,15 +68,23 @@ void ReadFieldsOf(const TypeInfo& ti, void* owner, const Json& j, ReadContext& c
 std::string DescribeJson(const Json& j)
 {
     switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unexpected value";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unexpected value";
     }
 }
 

@@ -14,7 +14,6 @@
 // throw std::exception to reject what was read.
 #include <charconv>
 #include <cmath>
-#include <utility>
 #include <functional>
 #include <limits>
 #include <map>
@@ -22,6 +21,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -135,7 +135,7 @@ void WriteFields(const T& record, Json& out, WriteContext& ctx);
 template <class Owner, class M>
 class MemberField final : public FieldBase {
 public:
-    MemberField(std::string name, M Owner::*ptr, std::uint32_t flags) : FieldBase(std::move(name), flags), ptr_(ptr) {}
+    MemberField(std::string name, M Owner::* ptr, std::uint32_t flags) : FieldBase(std::move(name), flags), ptr_(ptr) {}
     void Read(void* owner, const Json& value, ReadContext& ctx) const override
     {
         ReadValue(static_cast<Owner*>(owner)->*ptr_, value, ctx);
@@ -150,7 +150,7 @@ public:
     }
 
 private:
-    M Owner::*ptr_;
+    M Owner::* ptr_;
 };
 
 template <class T>
@@ -158,7 +158,7 @@ class FieldList {
 public:
     explicit FieldList(TypeInfo& info) : info_(info) {}
     template <class M, class C>
-    FieldList& Field(const char* name, M C::*ptr, std::uint32_t flags = NoFlags)
+    FieldList& Field(const char* name, M C::* ptr, std::uint32_t flags = NoFlags)
     {
         static_assert(std::is_base_of_v<C, T>, "field of another type");
         info_.fields.push_back(std::make_unique<MemberField<T, M>>(name, static_cast<M T::*>(ptr), flags));
@@ -248,12 +248,14 @@ void ReadValue(M& v, const Json& j, ReadContext& ctx)
                         return;
                     }
                 std::string names;
-                for (const auto& [value, name] : EnumNames<M>::values) names += (names.empty() ? "" : ", ") + std::string(name);
+                for (const auto& [value, name] : EnumNames<M>::values)
+                    names += (names.empty() ? "" : ", ") + std::string(name);
                 return ctx.Error("unknown value \"" + j.get<std::string>() + "\"; expected one of " + names);
             }
         }
         std::underlying_type_t<M> raw{};
-        if (!j.is_number_integer()) return ctx.Error("expected an integer (enumeration value), found " + DescribeJson(j));
+        if (!j.is_number_integer())
+            return ctx.Error("expected an integer (enumeration value), found " + DescribeJson(j));
         ReadValue(raw, j, ctx);
         v = static_cast<M>(raw);
     } else if constexpr (std::is_same_v<M, std::string>) {
@@ -469,13 +471,16 @@ EngineObject* AcceptAs(EngineObject* candidate)
 #define ENGINE_DETAIL_CAT(a, b) ENGINE_DETAIL_CAT2(a, b)
 
 /// Registers T by name (content "$type" / component "type").
-#define ENGINE_REGISTER_TYPE(T)                                                     \
-    namespace {                                                                     \
-    const bool ENGINE_DETAIL_CAT(engine_registered_, __LINE__) =                    \
-        (::engine::TypeRegistry::Register(::engine::TypeOf<T>()), true);            \
+#define ENGINE_REGISTER_TYPE(T)                                                                               \
+    namespace {                                                                                               \
+    const bool ENGINE_DETAIL_CAT(engine_registered_,                                                          \
+                                 __LINE__) = (::engine::TypeRegistry::Register(::engine::TypeOf<T>()), true); \
     }
 
 /// Defines a component's GetType() and registers it by name.
-#define ENGINE_REGISTER_COMPONENT(T)                                                \
-    const ::engine::TypeInfo& T::GetType() const { return ::engine::TypeOf<T>(); } \
+#define ENGINE_REGISTER_COMPONENT(T)             \
+    const ::engine::TypeInfo& T::GetType() const \
+    {                                            \
+        return ::engine::TypeOf<T>();            \
+    }                                            \
     ENGINE_REGISTER_TYPE(T)

@@ -1,9 +1,9 @@
 #include "engine/reflect/TypeInfo.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <map>
+
+#include <cxxabi.h>
 
 #include "engine/core/Log.h"
 
@@ -43,7 +43,10 @@ const TypeInfo* TypeRegistry::Find(std::string_view name)
     return it == m.end() ? nullptr : it->second;
 }
 
-std::vector<const TypeInfo*> TypeRegistry::All() { return AllTypes(); }
+std::vector<const TypeInfo*> TypeRegistry::All()
+{
+    return AllTypes();
+}
 
 namespace detail {
 std::string DottedName(const char* mangled)

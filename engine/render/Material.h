@@ -25,7 +25,7 @@ class Material {
 public:
     Material() = default;
     explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
-    Material(const Material& other);             // a copy with its own properties
+    Material(const Material& other);  // a copy with its own properties
     Material& operator=(const Material& other);
 
     std::string name;

@@ -34,9 +34,7 @@ struct KeyHash {
     std::size_t operator()(const T& key) const
     {
         if constexpr (requires {
-                          {
-                              key.GetHashCode()
-                              } -> std::convertible_to<std::size_t>;
+                          { key.GetHashCode() } -> std::convertible_to<std::size_t>;
                       })
             return key.GetHashCode();
         else
@@ -141,9 +139,7 @@ private:
     {
         std::string text = "An item with the same key has already been added.";
         if constexpr (requires {
-                          {
-                              key.ToString()
-                              } -> std::convertible_to<std::string>;
+                          { key.ToString() } -> std::convertible_to<std::string>;
                       })
             text += " Key: " + key.ToString();
         else if constexpr (requires { engine::detail::FormatArg(key); })

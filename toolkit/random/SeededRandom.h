@@ -61,17 +61,10 @@ private:
 /// Anything shaped like SeededRandom: the random utilities are written against this so
 /// that tests can script the values a generator returns.
 template <class R>
-concept RandomSource = requires(R& r, int a, int b)
-{
-    {
-        r.Next()
-        } -> std::convertible_to<int>;
-    {
-        r.Next(a, b)
-        } -> std::convertible_to<int>;
-    {
-        r.NextDouble()
-        } -> std::convertible_to<double>;
+concept RandomSource = requires(R& r, int a, int b) {
+    { r.Next() } -> std::convertible_to<int>;
+    { r.Next(a, b) } -> std::convertible_to<int>;
+    { r.NextDouble() } -> std::convertible_to<double>;
 };
 
 }  // namespace Varn::Toolkit

@@ -7,14 +7,20 @@ ENGINE_REGISTER_TYPE(Varn::Toolkit::VersionData)
 
 namespace Varn::Toolkit {
 
-std::string VersionData::GetVersionName() const { return engine::Format("{0}.{1}", VersionMajor, VersionMinor); }
+std::string VersionData::GetVersionName() const
+{
+    return engine::Format("{0}.{1}", VersionMajor, VersionMinor);
+}
 
 std::string VersionData::GetVersionLongName() const
 {
     return engine::Format("{0}.{1}.{2}", VersionMajor, VersionMinor, VersionBuild);
 }
 
-std::string VersionData::GetSourceVersion() const { return engine::Format("{0}-{1}", Branch, CommitId); }
+std::string VersionData::GetSourceVersion() const
+{
+    return engine::Format("{0}-{1}", Branch, CommitId);
+}
 
 std::string VersionData::GetFullDebugVersion() const
 {
@@ -22,6 +28,9 @@ std::string VersionData::GetFullDebugVersion() const
                           CommitId);
 }
 
-int VersionData::GetVersionCode() const { return VersionMajor * 1000000 + VersionMinor * 1000 + VersionBuild; }
+int VersionData::GetVersionCode() const
+{
+    return VersionMajor * 1000000 + VersionMinor * 1000 + VersionBuild;
+}
 
 }  // namespace Varn::Toolkit

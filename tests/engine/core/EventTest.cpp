@@ -1,11 +1,10 @@
 // Event: order, changes of the subscriber list while it fires, and RAII tokens.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 #include "engine/core/Event.h"
 

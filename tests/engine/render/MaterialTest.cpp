@@ -186,11 +186,12 @@ TEST_F(MaterialAssetTest, BrokenMaterialsNameTheFileAndThePath)
     std::vector<engine::ContentError> errors;
     EXPECT_FALSE(engine::Assets::Load<engine::MaterialAsset>("materials/Bad.json", &errors));
     EXPECT_FALSE(engine::Assets::Load<engine::MaterialAsset>("materials/BadColor.json", &errors));
-    EXPECT_EQ(Texts(errors),
-              (std::vector<std::string>{
-                  dir + "/materials/Bad.json: unknown shader \"Glow\"; expected one of Lit, Transparent, Sky, Unlit, Shadow, "
-                        "Particles, Lines, UI",
-                  dir + "/materials/BadColor.json: /colors/_Color: expected an array of 4 numbers, found an array"}));
+    EXPECT_EQ(
+        Texts(errors),
+        (std::vector<std::string>{
+            dir + "/materials/Bad.json: unknown shader \"Glow\"; expected one of Lit, Transparent, Sky, Unlit, Shadow, "
+                  "Particles, Lines, UI",
+            dir + "/materials/BadColor.json: /colors/_Color: expected an array of 4 numbers, found an array"}));
 }
 
 TEST_F(MaterialAssetTest, RenderersNamingOneFileShareItsMaterialUntilOneAsksForItsOwn)

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -55,8 +55,9 @@ TEST(VersionUtils, LoadsThePackedRecordAndRefusesToSave)
 
     engine::LogCapture log;
     Varn::Toolkit::VersionUtils::SaveVersionData(VersionData{});
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-              std::vector<std::string>{"SaveVersionData should be called only in editor (nothing done outside editor)"});
+    EXPECT_EQ(
+        log.Texts(engine::LogLevel::Error),
+        std::vector<std::string>{"SaveVersionData should be called only in editor (nothing done outside editor)"});
     engine::Assets::Clear();
     fs::remove_all(dir);
 }
