@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempContentTest.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -79,39 +81,12 @@ const char* kThing = R"({"$type": "Template", "root": {
   "children": [{"name": "Tip", "id": "tip", "position": [0, 1, 0], "scale": [-1, 1, 1],
                 "components": [{"$type": "TestAssetPart", "id": "part", "value": 7}]}]}})";
 
-class AssetsTest : public ::testing::Test {
+class AssetsTest : public tftest::TempContentTest {
 protected:
-    AssetsTest()
-    {
-        engine::Time::Reset();
-        previousRoot = engine::Assets::ContentRoot();
-        char pattern[] = "/tmp/tf_assets_XXXXXX";
-        dir = mkdtemp(pattern);
-        engine::Assets::SetContentRoot(dir);
-        TestAssetHolder::Awakes().clear();
-    }
-    ~AssetsTest() override
-    {
-        engine::Assets::Clear();
-        engine::Assets::SetContentRoot(previousRoot);
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& path, const std::string& text)
-    {
-        fs::create_directories(fs::path(dir + "/" + path).parent_path());
-        std::ofstream(dir + "/" + path) << text;
-    }
-    static std::vector<std::string> Texts(const std::vector<engine::ContentError>& errors)
-    {
-        std::vector<std::string> out;
-        for (const auto& e : errors) out.push_back(e.ToString());
-        return out;
-    }
+    AssetsTest() { TestAssetHolder::Awakes().clear(); }
     /// "<dir>/<path>: <rest>"
     std::string At(const std::string& path, const std::string& rest) const { return dir + "/" + path + ": " + rest; }
 
-    std::string previousRoot;
-    std::string dir;
     engine::LogCapture log;
 };
 

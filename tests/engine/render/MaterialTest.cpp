@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempContentTest.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -126,35 +128,8 @@ TEST(MaterialTest, StringKeyedMapsReadWriteAndCloneAsJsonObjects)
 
 namespace fs = std::filesystem;
 
-class MaterialAssetTest : public ::testing::Test {
+class MaterialAssetTest : public tftest::TempContentTest {
 protected:
-    MaterialAssetTest()
-    {
-        engine::Time::Reset();
-        previousRoot = engine::Assets::ContentRoot();
-        char pattern[] = "/tmp/tf_material_XXXXXX";
-        dir = mkdtemp(pattern);
-        engine::Assets::SetContentRoot(dir);
-    }
-    ~MaterialAssetTest() override
-    {
-        engine::Assets::Clear();
-        engine::Assets::SetContentRoot(previousRoot);
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& path, const std::string& text)
-    {
-        fs::create_directories(fs::path(dir + "/" + path).parent_path());
-        std::ofstream(dir + "/" + path) << text;
-    }
-    static std::vector<std::string> Texts(const std::vector<engine::ContentError>& errors)
-    {
-        std::vector<std::string> out;
-        for (const auto& e : errors) out.push_back(e.ToString());
-        return out;
-    }
-    std::string previousRoot;
-    std::string dir;
     engine::LogCapture log;
 };
 
