@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "BenchReport.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -23,41 +24,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
-// ---- heap allocation counter --------------------------------------------------
-// The replaced global operators pair malloc with free; they stay out of line so
-// GCC does not pair an inlined malloc with a sized delete it cannot see through.
-
-namespace {
-long long g_allocations = 0;
-bool g_counting = false;
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -138,14 +104,14 @@ static void PrintDrawCallsAndAllocations()
     std::printf("triangles per frame: %lld, instances: %d\n", static_cast<long long>(stats.triangles), stats.instances);
 
     const int frames = 600;
-    g_allocations = 0;
-    g_counting = true;
+    bench::g_allocations = 0;
+    bench::g_counting = true;
     for (int i = 0; i < frames; ++i) s.app.Step(1.0 / 60);
-    g_counting = false;
+    bench::g_counting = false;
     std::printf(
         "heap allocations per warm frame (300 objects, a line, a running particle system): %.2f "
         "(%lld in %d frames; target: 0) %s\n",
-        static_cast<double>(g_allocations) / frames, g_allocations, frames, g_allocations == 0 ? "ok" : "MISSED");
+        static_cast<double>(bench::g_allocations) / frames, bench::g_allocations, frames, bench::g_allocations == 0 ? "ok" : "MISSED");
 }
 
 int main(int argc, char** argv)

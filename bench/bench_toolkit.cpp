@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "BenchReport.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -19,42 +20,6 @@
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/saveddata/PersitantDataUtils.h"
-
-// ---- heap allocation counter --------------------------------------------------
-// The replaced global operators pair malloc with free; GCC cannot see that once
-// they are inlined into a new-expression's clean-up, so they stay out of line.
-
-namespace {
-long long g_allocations = 0;
-bool g_counting = false;
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using Varn::Toolkit::DelayedDestroy;
 using Varn::Toolkit::Pooling::PooledObject;
@@ -183,14 +148,14 @@ static void PrintSteadyFrameAllocations()
     emitterObj->SetActive(true);
     for (int i = 0; i < 120; ++i) s.app.Step(1.0 / 60);  // warm: pools grown, lists sized
     const int frames = 600;
-    g_allocations = 0;
-    g_counting = true;
+    bench::g_allocations = 0;
+    bench::g_counting = true;
     for (int i = 0; i < frames; ++i) s.app.Step(1.0 / 60);
-    g_counting = false;
+    bench::g_counting = false;
     std::printf(
         "heap allocations per frame, steady scene with 1000 waiting routines and pooled effects cycling: %.2f "
         "(%lld in %d frames; target: 0) %s\n",
-        static_cast<double>(g_allocations) / frames, g_allocations, frames, g_allocations == 0 ? "ok" : "MISSED");
+        static_cast<double>(bench::g_allocations) / frames, bench::g_allocations, frames, bench::g_allocations == 0 ? "ok" : "MISSED");
 }
 
 int main(int argc, char** argv)
