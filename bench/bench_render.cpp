@@ -24,7 +24,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
-
 namespace {
 
 constexpr int kObjects = 300;
@@ -111,7 +110,8 @@ static void PrintDrawCallsAndAllocations()
     std::printf(
         "heap allocations per warm frame (300 objects, a line, a running particle system): %.2f "
         "(%lld in %d frames; target: 0) %s\n",
-        static_cast<double>(bench::g_allocations) / frames, bench::g_allocations, frames, bench::g_allocations == 0 ? "ok" : "MISSED");
+        static_cast<double>(bench::g_allocations) / frames, bench::g_allocations, frames,
+        bench::g_allocations == 0 ? "ok" : "MISSED");
 }
 
 int main(int argc, char** argv)

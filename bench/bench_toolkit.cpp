@@ -155,7 +155,8 @@ static void PrintSteadyFrameAllocations()
     std::printf(
         "heap allocations per frame, steady scene with 1000 waiting routines and pooled effects cycling: %.2f "
         "(%lld in %d frames; target: 0) %s\n",
-        static_cast<double>(bench::g_allocations) / frames, bench::g_allocations, frames, bench::g_allocations == 0 ? "ok" : "MISSED");
+        static_cast<double>(bench::g_allocations) / frames, bench::g_allocations, frames,
+        bench::g_allocations == 0 ? "ok" : "MISSED");
 }
 
 int main(int argc, char** argv)

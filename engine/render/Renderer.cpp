@@ -157,6 +157,7 @@ void Renderer::Render()
     FillSetup(setup, camera);
     device_->BeginFrame(setup);
     if (!camera) {
+        debugVertices_.clear();
         device_->EndFrame();
         return;
     }
@@ -185,6 +186,7 @@ void Renderer::Render()
     DrawItems(firstTransparent, order_.size());
     DrawLines();
     DrawParticles();
+    DrawDebugLines();
     device_->EndFrame();
 }
 
@@ -264,6 +266,21 @@ void Renderer::DrawLines()
         device_->DrawLines(lineVertices_.data(), lineVertices_.size(), l->width,
                            material ? material : lineMaterial_.get());
     }
+}
+
+void Renderer::AddDebugLines(const glm::vec3* points, const glm::vec4* colors, size_t count)
+{
+    if (!points) return;
+    count &= ~size_t(1);  // whole segments only
+    static const glm::vec4 kWhite(1.0f);
+    for (size_t i = 0; i < count; ++i) debugVertices_.push_back(LineVertex{points[i], colors ? colors[i] : kWhite});
+}
+
+void Renderer::DrawDebugLines()
+{
+    if (debugVertices_.empty()) return;
+    device_->DrawLines(debugVertices_.data(), debugVertices_.size(), debugLineWidth, lineMaterial_.get());
+    debugVertices_.clear();
 }
 
 void Renderer::DrawParticles()

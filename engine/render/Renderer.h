@@ -10,7 +10,9 @@
 //      castShadows, at the height of its lowest point, all in one batch;
 //   3. transparent meshes (queue 3000 and above) back to front, neighbours
 //      that share material, mesh and sub-mesh drawn together;
-//   4. line renderers, then particle systems.
+//   4. line renderers, then particle systems;
+//   5. debug lines handed in with AddDebugLines since the last frame (the
+//      physics debug view), then dropped.
 // Without a camera the frame is only cleared. Every buffer is kept from frame to
 // frame: a warm frame allocates nothing.
 //
@@ -65,6 +67,13 @@ public:
     /// Blob size relative to the renderer's bounds across X and Z.
     float shadowScale = 1.2f;
 
+    /// Line segments (points in pairs, one colour a point) drawn over the next
+    /// frame only, `debugLineWidth` world units wide; a frame without a camera
+    /// drops them too.
+    void AddDebugLines(const glm::vec3* points, const glm::vec4* colors, size_t count);
+    float debugLineWidth = 0.03f;
+    size_t PendingDebugLineVertices() const { return debugVertices_.size(); }
+
     /// Draws one frame now (the scene's Render pass calls it).
     void Render() override;
 
@@ -85,6 +94,7 @@ private:
     void DrawShadows();
     void DrawLines();
     void DrawParticles();
+    void DrawDebugLines();
 
     Scene* scene_ = nullptr;
     std::unique_ptr<RenderDevice> device_;
@@ -104,6 +114,7 @@ private:
     std::vector<glm::mat4> shadowMatrices_;
     std::vector<LineVertex> lineVertices_;
     std::vector<ParticleVertex> particleVertices_;
+    std::vector<LineVertex> debugVertices_;
 };
 
 }  // namespace engine

@@ -2,13 +2,13 @@
 // A test fixture with a content folder of its own: a fresh temporary directory set
 // as the content root for the test, files written into it by path, and the
 // problems of a load turned into their texts.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Time.h"

@@ -8,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempContentTest.h"
-
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/Fields.h"
+#include "tests/support/TempContentTest.h"
 
 namespace engine_test {
 

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempContentTest.h"
-
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderSettings.h"
+#include "tests/support/TempContentTest.h"
 
 namespace engine_test {
 
