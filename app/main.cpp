@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
         engine::Storage::SetPersistentDataPath(cl.dataDir);
     }
     if (!cl.lang.empty()) engine::Device::SetSystemLanguage(cl.lang);
+    engine::Device::SetEditor(cl.editor);
 
     int code = 0;
     {
@@ -141,7 +143,11 @@ int main(int argc, char** argv)
             return 1;
         }
         std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Attach(app.GetScene(), std::move(device));
+        engine::Audio::Init(gl == nullptr);
+        engine::Audio::AttachTo(app.GetScene());
         code = app.Run(cl.frames);
+        engine::Audio::DetachFrom(app.GetScene());
+        engine::Audio::Shutdown();
         engine::Preferences::Save();
         if (!cl.screenshot.empty()) {
             std::vector<std::uint8_t> pixels;

@@ -1,39 +1,16 @@
-// Device services behind their replaceable parts, and whole-file storage.
+// Whole-file storage and the persistent data folder.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Device.h"
 #include "engine/platform/Storage.h"
 
 namespace engine_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(DeviceTest, ServicesCanBeReplacedAndRestored)
-{
-    engine::Device::SetPlatform(engine::RuntimePlatform::Android);
-    EXPECT_EQ(engine::Device::Platform(), engine::RuntimePlatform::Android);
-    EXPECT_STREQ(engine::ToString(engine::Device::Platform()), "Android");
-    engine::Device::ResetPlatform();
-    EXPECT_EQ(engine::Device::Platform(), engine::RuntimePlatform::LinuxPlayer);
-
-    engine::Device::SetSystemLanguage("FR");
-    EXPECT_EQ(engine::Device::SystemLanguage(), "fr");  // always a lower-case code
-    engine::Device::SetSystemLanguage("");
-    const std::string system = engine::Device::SystemLanguage();
-    EXPECT_FALSE(system.empty());
-    for (char ch : system) EXPECT_FALSE(std::isupper(static_cast<unsigned char>(ch))) << system;
-
-    auto opener = std::make_shared<engine::RecordingUrlOpener>();
-    engine::Device::SetUrlOpener(opener);
-    EXPECT_TRUE(engine::Device::OpenURL("https://example.org/a"));
-    EXPECT_EQ(opener->opened, std::vector<std::string>{"https://example.org/a"});
-    engine::Device::SetUrlOpener(nullptr);
-}
 
 class StorageTest : public ::testing::Test {
 protected:

@@ -89,16 +89,16 @@ protected:
 
 TEST_F(RatingManagerTest, OpensTheFirstPageOfTheCurrentPlatform)
 {
-    MakeManager({{engine::RuntimePlatform::IPhonePlayer, "ios"},
-                 {engine::RuntimePlatform::Android, "first"},
-                 {engine::RuntimePlatform::Android, "second"}});
+    MakeManager({{engine::RuntimePlatform::IPhonePlayer, "https://ios.example"},
+                 {engine::RuntimePlatform::Android, "https://first.example"},
+                 {engine::RuntimePlatform::Android, "https://second.example"}});
     RatingManager::TryOpenRating();
-    EXPECT_EQ(opener->opened, std::vector<std::string>{"first"});
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"https://first.example"});
 }
 
 TEST_F(RatingManagerTest, ReportsAPlatformWithoutPage)
 {
-    RatingManager* m = MakeManager({{engine::RuntimePlatform::IPhonePlayer, "ios"}});
+    RatingManager* m = MakeManager({{engine::RuntimePlatform::IPhonePlayer, "https://ios.example"}});
     engine::LogCapture log;
     EXPECT_FALSE(m->OpenRating());
     EXPECT_TRUE(opener->opened.empty());

@@ -1,0 +1,31 @@
+#pragma once
+// AudioClip: decoded PCM kept as interleaved float samples in [-1, 1].
+//
+// Clips come from WAV files (PCM 8/16/24/32-bit integer or 32-bit float). A clip is
+// shared read-only by every source that plays it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+public:
+    std::string name;
+    std::vector<float> samples;  // interleaved, channels per frame
+    int channels = 0;
+    int frequency = 0;  // frames per second
+
+    /// Frames (one sample per channel) in the clip.
+    std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    /// Seconds the clip lasts at normal speed.
+    float Length() const { return frequency > 0 ? static_cast<float>(Frames()) / static_cast<float>(frequency) : 0.0f; }
+
+    /// Reads a RIFF/WAVE file held in memory. False with `error` set when it cannot.
+    static bool LoadWav(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error);
+    /// Reads a file from disk by its extension (.wav).
+    static bool LoadFile(const std::string& path, AudioClip& out, std::string* error);
+};
+
+}  // namespace engine
