@@ -4,12 +4,31 @@
 //
 // The replaced operators pair malloc with free; they stay out of line so GCC does
 // not pair an inlined malloc with a sized delete it cannot see through.
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 inline long long g_allocations = 0;
 inline bool g_counting = false;
+
+/// Heap allocations made while `run` runs.
+template <class F>
+long long CountAllocations(F&& run)
+{
+    g_allocations = 0;
+    g_counting = true;
+    run();
+    g_counting = false;
+    return g_allocations;
+}
+
+/// Prints one "heap allocations per ..." line against the target of 0.
+inline void PrintAllocationsPerFrame(const char* what, long long allocations, int frames)
+{
+    std::printf("heap allocations per %s: %.2f (%lld in %d frames; target: 0) %s\n", what,
+                static_cast<double>(allocations) / frames, allocations, frames, allocations == 0 ? "ok" : "MISSED");
+}
 }  // namespace bench
 
 __attribute__((noinline)) void* operator new(std::size_t size)

@@ -103,15 +103,10 @@ static void PrintDrawCallsAndAllocations()
     std::printf("triangles per frame: %lld, instances: %d\n", static_cast<long long>(stats.triangles), stats.instances);
 
     const int frames = 600;
-    bench::g_allocations = 0;
-    bench::g_counting = true;
-    for (int i = 0; i < frames; ++i) s.app.Step(1.0 / 60);
-    bench::g_counting = false;
-    std::printf(
-        "heap allocations per warm frame (300 objects, a line, a running particle system): %.2f "
-        "(%lld in %d frames; target: 0) %s\n",
-        static_cast<double>(bench::g_allocations) / frames, bench::g_allocations, frames,
-        bench::g_allocations == 0 ? "ok" : "MISSED");
+    const long long n = bench::CountAllocations([&] {
+        for (int i = 0; i < frames; ++i) s.app.Step(1.0 / 60);
+    });
+    bench::PrintAllocationsPerFrame("warm frame (300 objects, a line, a running particle system)", n, frames);
 }
 
 int main(int argc, char** argv)

@@ -148,15 +148,11 @@ static void PrintSteadyFrameAllocations()
     emitterObj->SetActive(true);
     for (int i = 0; i < 120; ++i) s.app.Step(1.0 / 60);  // warm: pools grown, lists sized
     const int frames = 600;
-    bench::g_allocations = 0;
-    bench::g_counting = true;
-    for (int i = 0; i < frames; ++i) s.app.Step(1.0 / 60);
-    bench::g_counting = false;
-    std::printf(
-        "heap allocations per frame, steady scene with 1000 waiting routines and pooled effects cycling: %.2f "
-        "(%lld in %d frames; target: 0) %s\n",
-        static_cast<double>(bench::g_allocations) / frames, bench::g_allocations, frames,
-        bench::g_allocations == 0 ? "ok" : "MISSED");
+    const long long n = bench::CountAllocations([&] {
+        for (int i = 0; i < frames; ++i) s.app.Step(1.0 / 60);
+    });
+    bench::PrintAllocationsPerFrame("frame, steady scene with 1000 waiting routines and pooled effects cycling", n,
+                                    frames);
 }
 
 int main(int argc, char** argv)
