@@ -30,6 +30,8 @@ DEPS := \
 	libbullet-dev \
 	libepoxy-dev \
 	libimgui-dev \
+	libvorbis-dev \
+	fonts-dejavu-core \
 	xvfb \
 	xauth \
 	mesa-utils \

@@ -1,5 +1,6 @@
 // tetherfling: command line and start-up.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/gl/GLDevice.h"
+#include "engine/ui/UILayer.h"
+#include "engine/ui/debug/DebugOverlay.h"
 #include "game/app/CommandLine.h"
 
 #ifndef TF_DEFAULT_CONTENT_DIR
@@ -100,6 +103,7 @@ int main(int argc, char** argv)
         // The window and its GL context belong to the app (its backend); the renderer
         // and its device are made after it and go before it.
         engine::GLDevice* gl = nullptr;
+        engine::SdlBackend* sdl = nullptr;  // the window, for the debug overlay
         std::unique_ptr<engine::RenderDevice> device;
         if (!cl.headless) {
             engine::SdlBackend::Options window;
@@ -116,6 +120,7 @@ int main(int argc, char** argv)
                     engine::Log::Info("Window {0}x{1}: {2}", w, h, glDevice->VersionString());
                     gl = glDevice.get();
                     device = std::move(glDevice);
+                    sdl = backend.get();
                     app.SetBackend(std::move(backend));
                 } else {
                     why = glDevice->Error();
@@ -143,6 +148,19 @@ int main(int argc, char** argv)
             return 1;
         }
         std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Attach(app.GetScene(), std::move(device));
+        // The scene's canvases, drawn over the 3D view (headless too: the null device
+        // counts their draws and ray casts work without a window).
+        auto ui = std::make_unique<engine::UILayer>(*renderer);
+        // Debug overlay (windowed only): F1 shows it, TF_DEBUG_OVERLAY=1 from the start.
+        // It goes before the renderer and the window (see the end of this block).
+        std::unique_ptr<engine::DebugOverlay> overlay;
+        if (sdl) {
+            overlay = std::make_unique<engine::DebugOverlay>();
+            overlay->AttachWindow(*sdl);
+            const char* shown = std::getenv("TF_DEBUG_OVERLAY");
+            overlay->SetVisible(shown && std::string(shown) == "1");
+            renderer->AddLayer(overlay.get(), engine::Renderer::kDebugOverlayOrder);
+        }
         engine::Audio::Init(gl == nullptr);
         engine::Audio::AttachTo(app.GetScene());
         code = app.Run(cl.frames);
@@ -162,6 +180,11 @@ int main(int argc, char** argv)
                 engine::Log::Info("Screenshot {0}x{1} written to {2}", w, h, cl.screenshot);
             }
         }
+        if (overlay) {  // the debug overlay: off the renderer, then off the window
+            renderer->RemoveLayer(overlay.get());
+            overlay.reset();
+        }
+        ui.reset();
         renderer.reset();
     }
     engine::Assets::Clear();

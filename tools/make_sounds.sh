@@ -1,17 +1,39 @@
 #!/bin/sh
-# Generates the game's short sound clips into content/audio/ with sox.
+# Generates the game's sound clips into content/audio/ with sox: short effects as WAV,
+# a looping music clip as Ogg Vorbis. sox runs in repeatable mode (-R: fixed seeds for
+# dither, noise and the Ogg stream serial), so a rerun writes the same bytes.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/content/audio"
 mkdir -p "$out"
 command -v sox >/dev/null || { echo "make_sounds.sh: sox is not installed (make deps)" >&2; exit 1; }
 # hit: a short plucked knock
-sox -n -r 22050 -c 1 -b 16 "$out/hit.wav" synth 0.12 pluck 180 fade 0 0.12 0.08 gain -3
+sox -R -n -r 22050 -c 1 -b 16 "$out/hit.wav" synth 0.12 pluck 180 fade 0 0.12 0.08 gain -3
 # whoosh: filtered noise swelling and fading
-sox -n -r 22050 -c 1 -b 16 "$out/whoosh.wav" synth 0.45 pinknoise bandpass 900 1.5 fade q 0.2 0.45 0.25 gain -6
+sox -R -n -r 22050 -c 1 -b 16 "$out/whoosh.wav" synth 0.45 pinknoise bandpass 900 1.5 fade q 0.2 0.45 0.25 gain -6
 # win: a rising three-note chime
-sox -n -r 22050 -c 1 -b 16 "$out/win.wav" synth 0.18 sine 523.25 : synth 0.18 sine 659.25 : synth 0.4 sine 783.99 fade 0 0.4 0.3 gain -6
+sox -R -n -r 22050 -c 1 -b 16 "$out/win.wav" synth 0.18 sine 523.25 : synth 0.18 sine 659.25 : synth 0.4 sine 783.99 fade 0 0.4 0.3 gain -6
 for name in hit whoosh win; do
     printf '{"$type": "AudioClipAsset", "file": "audio/%s.wav"}\n' "$name" > "$out/$name.json"
 done
+
+# music: a 4 s loop, stereo 22050 Hz. Plucked eighth notes arpeggiate C major then
+# A minor over a soft pad of the same chords; every note and both pad swells die out
+# before their end, so the loop joins without a click.
+rate=22050
+arp=""
+for f in 261.63 329.63 392.00 523.25 659.25 523.25 392.00 329.63 \
+         220.00 261.63 329.63 440.00 523.25 440.00 329.63 261.63; do
+    arp="$arp synth 0.25 pluck $f fade 0 0.25 0.22 :"
+done
+# One 2 s pad chord: three sines mixed into two channels, leaning apart a little.
+chord() {
+    printf '|sox -R -c 3 -r %s -n -c 2 -p synth 2 sine %s sine %s sine %s remix 1v0.4,2v0.3,3v0.3 1v0.3,2v0.4,3v0.3 fade h 0.5 2 0.6' \
+        "$rate" "$1" "$2" "$3"
+}
+sox -R -m \
+    -v 0.6 "|sox -R -n -r $rate -c 2 -p ${arp%:}" \
+    -v 0.4 "|sox -R \"$(chord 130.81 196.00 329.63)\" \"$(chord 110.00 220.00 261.63)\" -p" \
+    -C 1 "$out/music.ogg" lowpass 3000 gain -n -6
+printf '{"$type": "AudioClipAsset", "file": "audio/%s.ogg"}\n' music > "$out/music.json"
 echo "make_sounds.sh: wrote $(ls "$out" | wc -l) files to $out"

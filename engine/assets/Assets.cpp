@@ -438,6 +438,19 @@ const std::string& Assets::ContentRoot()
     return C().root;
 }
 
+bool Assets::IsInsideContentRoot(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (end - start == 2 && path.compare(start, 2, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::shared_ptr<const void> Assets::LoadRecord(const std::string& rawPath, const TypeInfo& type,
                                                std::vector<ContentError>* errors)
 {

@@ -37,6 +37,10 @@ public:
     /// The content folder; "content" beside the working folder by default.
     static void SetContentRoot(std::string dir);
     static const std::string& ContentRoot();
+    /// True when `path` is relative and stays inside the folder it is resolved in
+    /// (no absolute path, drive letter or ".." part): files named by content may
+    /// not leave the content folder.
+    static bool IsInsideContentRoot(const std::string& path);
 
     /// A definition asset of type T; nullptr with the problems in `errors` (or the
     /// log when `errors` is null).

@@ -1,8 +1,16 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+// The stdio callback sets of vorbisfile.h are static objects we never use.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 
@@ -17,10 +25,107 @@ std::uint16_t U16(const std::uint8_t* p)
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-bool Fail(std::string* error, const char* what)
+bool Fail(std::string* error, const std::string& what)
 {
     if (error) *error = what;
     return false;
+}
+
+// An Ogg file held in memory, read by vorbisfile through the callbacks below. Seeking
+// is supported, so vorbisfile learns every link of a chained stream when it opens.
+struct MemoryStream {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+std::size_t MemoryRead(void* to, std::size_t size, std::size_t count, void* source)
+{
+    auto* m = static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const std::size_t n = std::min(count, (m->size - m->at) / size);
+    if (n > 0) std::memcpy(to, m->data + m->at, n * size);
+    m->at += n * size;
+    return n;
+}
+
+int MemorySeek(void* source, ogg_int64_t offset, int whence)
+{
+    auto* m = static_cast<MemoryStream*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(m->at);
+    else if (whence == SEEK_END)
+        base = static_cast<ogg_int64_t>(m->size);
+    else if (whence != SEEK_SET)
+        return -1;
+    if (offset < -base || offset > static_cast<ogg_int64_t>(m->size) - base) return -1;
+    m->at = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long MemoryTell(void* source)
+{
+    return static_cast<long>(static_cast<MemoryStream*>(source)->at);
+}
+
+// Closes the decoder on every way out of LoadOgg once it has opened.
+struct VorbisFile {
+    OggVorbis_File vf{};
+    bool open = false;
+    VorbisFile() = default;
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+    ~VorbisFile()
+    {
+        if (open) ov_clear(&vf);
+    }
+};
+
+// CRC-32 of an Ogg page (polynomial 0x04C11DB7, MSB first), its checksum field as zero.
+std::uint32_t OggPageCrc(const std::uint8_t* page, std::size_t size)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
+        crc ^= static_cast<std::uint32_t>(byte) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// Vorbisfile stops quietly at the last whole page, so a cut-off file would decode as a
+// shorter clip. Encoders flag the final page of a stream end-of-stream, so the last
+// complete page in the data (checksum and all) must carry that flag.
+bool EndsWithEndOfStreamPage(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kHeader = 27;
+    if (size < kHeader) return false;
+    for (std::size_t at = size - kHeader + 1; at-- > 0;) {
+        const std::uint8_t* p = data + at;
+        if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) continue;
+        const std::size_t segments = p[26];
+        if (at + kHeader + segments > size) continue;
+        std::size_t length = kHeader + segments;
+        for (std::size_t i = 0; i < segments; ++i) length += p[kHeader + i];
+        if (at + length > size || OggPageCrc(p, length) != U32(p + 22)) continue;
+        return (p[5] & 0x04) != 0;
+    }
+    return false;
+}
+
+const char* OpenError(int code)
+{
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "not an Ogg Vorbis stream";
+        case OV_EBADHEADER:
+            return "bad Vorbis header";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        default:
+            return "cannot read the Ogg Vorbis stream";
+    }
 }
 }  // namespace
 
@@ -89,15 +194,73 @@ bool AudioClip::LoadWav(const std::uint8_t* data, std::size_t size, AudioClip& o
     return true;
 }
 
+bool AudioClip::LoadOgg(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error)
+{
+    if (size < 4 || std::memcmp(data, "OggS", 4) != 0) return Fail(error, "not an Ogg Vorbis stream");
+    MemoryStream stream{data, size, 0};
+    const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
+    VorbisFile file;
+    // On failure vorbisfile has already released what it allocated.
+    if (int code = ov_open_callbacks(&stream, &file.vf, nullptr, 0, callbacks); code != 0)
+        return Fail(error, OpenError(code));
+    file.open = true;
+
+    const vorbis_info* first = ov_info(&file.vf, 0);
+    if (!first) return Fail(error, "cannot read the Ogg Vorbis stream");
+    const int channels = first->channels;
+    const long rate = first->rate;
+    for (long link = 1, links = ov_streams(&file.vf); link < links; ++link) {
+        const vorbis_info* info = ov_info(&file.vf, static_cast<int>(link));
+        if (!info) return Fail(error, "cannot read the Ogg Vorbis stream");
+        if (info->channels != channels)
+            return Fail(error, "chained Ogg Vorbis streams differ in channel count (" + std::to_string(channels) +
+                                   " and " + std::to_string(info->channels) + ")");
+        if (info->rate != rate)
+            return Fail(error, "chained Ogg Vorbis streams differ in sample rate (" + std::to_string(rate) + " and " +
+                                   std::to_string(info->rate) + " Hz)");
+    }
+    if (channels < 1 || channels > 8 || rate <= 0 || rate > 384000)
+        return Fail(error, "bad channel count or sample rate");
+    if (!EndsWithEndOfStreamPage(data, size)) return Fail(error, "truncated Ogg stream (no end-of-stream page)");
+
+    std::vector<float> samples;
+    const ogg_int64_t frames = ov_pcm_total(&file.vf, -1);
+    if (frames > 0) {
+        // The frame count comes from the file itself: trust it only as far as the
+        // data could plausibly hold.
+        const auto wanted = static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(channels);
+        samples.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, std::uint64_t{size} * 256)));
+    }
+    for (;;) {
+        float** pcm = nullptr;
+        int link = 0;
+        const long n = ov_read_float(&file.vf, &pcm, 4096, &link);
+        if (n == 0) break;
+        if (n < 0) return Fail(error, "corrupt Ogg Vorbis data");
+        const vorbis_info* info = ov_info(&file.vf, link);
+        if (!info || info->channels != channels) return Fail(error, "corrupt Ogg Vorbis data");
+        for (long i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c) samples.push_back(std::clamp(pcm[c][i], -1.0f, 1.0f));
+    }
+    out.samples = std::move(samples);
+    out.channels = channels;
+    out.frequency = static_cast<int>(rate);
+    return true;
+}
+
 bool AudioClip::LoadFile(const std::string& path, AudioClip& out, std::string* error)
 {
+    auto fail = [&](const std::string& why) { return Fail(error, path + ": " + why); };
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool wav = ext == ".wav";
+    if (!wav && ext != ".ogg") return fail("unsupported audio file (expected .wav or .ogg)");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot open the file");
+    if (!in) return fail("cannot open the file");
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto dot = path.rfind('.');
-    std::string ext = dot == std::string::npos ? "" : path.substr(dot);
-    if (ext != ".wav") return Fail(error, "unsupported audio file (expected .wav)");
-    return LoadWav(bytes.data(), bytes.size(), out, error);
+    std::string why;
+    if (!(wav ? LoadWav : LoadOgg)(bytes.data(), bytes.size(), out, &why)) return fail(why);
+    return true;
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // AudioClip: decoded PCM kept as interleaved float samples in [-1, 1].
 //
-// Clips come from WAV files (PCM 8/16/24/32-bit integer or 32-bit float). A clip is
-// shared read-only by every source that plays it.
+// Clips come from WAV files (PCM 8/16/24/32-bit integer or 32-bit float) or Ogg Vorbis
+// files (decoded whole when loaded). A clip is shared read-only by every source that
+// plays it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,13 @@ public:
 
     /// Reads a RIFF/WAVE file held in memory. False with `error` set when it cannot.
     static bool LoadWav(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error);
-    /// Reads a file from disk by its extension (.wav).
+    /// Decodes an Ogg Vorbis file held in memory, every link of a chained stream in turn
+    /// (all links must agree on channels and rate). The last complete page must be
+    /// flagged end-of-stream, so a cut-off file is refused. False with `error` set when it
+    /// cannot; `out` is left as it was.
+    static bool LoadOgg(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error);
+    /// Reads a file from disk, decoded by its extension (.wav or .ogg, any case). The
+    /// error starts with `path`: "music.ogg: not an Ogg Vorbis stream".
     static bool LoadFile(const std::string& path, AudioClip& out, std::string* error);
 };
 

@@ -3,7 +3,7 @@
 //
 //     {"$type": "AudioClipAsset", "file": "audio/hit.wav"}
 //
-// The file is named under the content root and may not leave it.
+// The file (.wav or .ogg) is named under the content root and may not leave it.
 #include <memory>
 #include <string>
 
@@ -26,9 +26,6 @@ public:
     void OnAfterDeserialize();
 
     const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
-
-    /// True when `path` is relative and stays inside the folder it is resolved in.
-    static bool IsInsideRoot(const std::string& path);
 
 private:
     std::shared_ptr<const AudioClip> clip_;

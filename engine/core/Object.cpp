@@ -64,6 +64,7 @@ void Object::Attach(Component* c)
 {
     c->object_ = this;
     components_.push_back(c);
+    ++componentsVersion_;
     if (!ActiveInHierarchy() || destroying_) return;
     const TypeInfo& ti = c->GetType();
     c->awoken_ = true;

@@ -15,6 +15,7 @@
 // Component search: the object itself is always searched; with includeInactive
 // false, other objects are searched only when their own active flag is set (an
 // inactive child hides its whole subtree). Destroyed objects are never found.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     Component* AddComponent(const TypeInfo& type);
 
     const std::vector<Component*>& Components() const { return components_; }
+    /// Changes whenever a component is added or removed (for caches of lookups).
+    std::uint32_t ComponentsVersion() const { return componentsVersion_; }
 
     template <class T>
     T* GetComponent() const
@@ -135,6 +138,7 @@ private:
     Scene* scene_ = nullptr;
     Node* node_ = nullptr;
     std::vector<Component*> components_;  // owned; the Node first
+    std::uint32_t componentsVersion_ = 0;
 };
 
 template <class T>

@@ -348,6 +348,7 @@ void Scene::FlushDestroyed()
             TearDownComponent(c);
             Object& o = c->GetObject();
             std::erase(o.components_, c);
+            ++o.componentsVersion_;
             delete c;
         }
         std::vector<Object*> objs;
@@ -410,6 +411,7 @@ void Destroy(Component* component)
     Scene* scene = o->scene_;
     if (!scene) {
         std::erase(o->components_, component);
+        ++o->componentsVersion_;
         delete component;
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -76,6 +78,9 @@ void Input::BeginFrame()
     s_.keyUp.fill(false);
     s_.buttonDown.fill(false);
     s_.buttonUp.fill(false);
+    s_.textLength = 0;
+    AppendText(s_.text, s_.textLength, {s_.injectedText.data(), static_cast<size_t>(s_.injectedTextLength)});
+    s_.injectedTextLength = 0;
 
     // Replay what was held back, in order; an event may be held back again (a lift
     // behind a replayed press waits one more frame). Then what was injected.
@@ -307,6 +312,27 @@ void Input::InjectKey(KeyCode key)
 void Input::InjectKey(KeyCode key, bool down)
 {
     Inject({EventKind::Key, 0, glm::vec2(0.0f), key, down});
+}
+
+void Input::OnText(std::string_view utf8)
+{
+    AppendText(s_.text, s_.textLength, utf8);
+}
+
+void Input::InjectText(std::string_view utf8)
+{
+    AppendText(s_.injectedText, s_.injectedTextLength, utf8);
+}
+
+void Input::AppendText(std::array<char, kMaxText>& buffer, int& length, std::string_view utf8)
+{
+    // Whole characters only: a character that does not fit is dropped with the rest.
+    size_t room = buffer.size() - static_cast<size_t>(length);
+    size_t take = std::min(room, utf8.size());
+    if (take < utf8.size())
+        while (take > 0 && (static_cast<unsigned char>(utf8[take]) & 0xC0) == 0x80) --take;
+    std::copy_n(utf8.data(), take, buffer.data() + length);
+    length += static_cast<int>(take);
 }
 
 }  // namespace engine

@@ -40,6 +40,7 @@
 // update order, and a bot injecting from its Update acts like a finger would.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -78,6 +79,8 @@ public:
     static bool GetMouseButtonUp(int button);
     /// The pointer in screen pixels, origin at the bottom-left corner.
     static glm::vec2 mousePosition() { return s_.mousePosition; }
+    /// The text typed this frame (UTF-8; at most kMaxText bytes, whole characters).
+    static std::string_view inputString() { return {s_.text.data(), static_cast<size_t>(s_.textLength)}; }
 
     // --- Frame life (the Application) ---
 
@@ -95,6 +98,8 @@ public:
     static void OnKey(KeyCode key, bool down);
     static void OnMouseButton(int button, bool down, glm::vec2 position);
     static void OnMouseMove(glm::vec2 position);
+    /// Characters typed (UTF-8), added to this frame's inputString.
+    static void OnText(std::string_view utf8);
     /// The application lost focus or went to the background: every touch still down is
     /// canceled, and held keys and buttons are let go without a was-released flag
     /// (their release will never arrive).
@@ -113,6 +118,8 @@ public:
     static void InjectKey(KeyCode key);
     /// Presses (`down`) or releases `key`.
     static void InjectKey(KeyCode key, bool down);
+    /// Types `utf8` (it reads in inputString next frame).
+    static void InjectText(std::string_view utf8);
 
 private:
     enum class EventKind : std::uint8_t { Down, Move, Up, Cancel, Key };
@@ -125,6 +132,10 @@ private:
     };
     static constexpr int kMaxPending = 32;
 
+public:
+    static constexpr int kMaxText = 64;
+
+private:
     template <size_t N>
     struct Queue {
         std::array<Pending, N> items{};
@@ -146,7 +157,12 @@ private:
         std::array<bool, kMouseButtons> buttonUp{};
         glm::vec2 mousePosition{0.0f};
         bool mouseTouch = false;  // the left button is acting as a finger
+        std::array<char, kMaxText> text{};
+        int textLength = 0;
+        std::array<char, kMaxText> injectedText{};
+        int injectedTextLength = 0;
     };
+    static void AppendText(std::array<char, kMaxText>& buffer, int& length, std::string_view utf8);
 
     static void Dispatch(const Pending& e);
     static void Defer(const Pending& e);

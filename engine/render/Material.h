@@ -72,9 +72,13 @@ public:
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width × height × 4, top row first
     std::uint64_t Id() const { return id_; }
+    /// Changes with MarkChanged: a device holding a copy uploads the pixels again.
+    std::uint64_t Version() const { return version_; }
+    void MarkChanged() { ++version_; }
 
 private:
     std::uint64_t id_ = NextId();
+    std::uint64_t version_ = 1;
     static std::uint64_t NextId();
 };
 

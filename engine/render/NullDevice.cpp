@@ -61,6 +61,21 @@ void NullDevice::DrawParticles(const ParticleVertex* particles, size_t count, co
     calls_.push_back(c);
 }
 
+void NullDevice::DrawUI(const UIVertex* vertices, size_t vertexCount, const std::uint32_t* indices, size_t indexCount,
+                        const std::shared_ptr<const Texture>& texture, const glm::ivec4* clip)
+{
+    (void)clip;
+    if (!vertices || !indices || vertexCount == 0 || indexCount < 3) return;
+    ++current_.drawCalls;
+    current_.triangles += static_cast<std::int64_t>(indexCount / 3);
+    Call c;
+    c.kind = CallKind::UI;
+    c.count = indexCount;
+    c.textureId = texture ? texture->Id() : 0;
+    c.firstPosition = glm::vec3(vertices[0].position, 0.0f);
+    calls_.push_back(c);
+}
+
 void NullDevice::EndFrame()
 {
     last_ = current_;

@@ -11,14 +11,15 @@ namespace engine {
 
 class NullDevice final : public RenderDevice {
 public:
-    enum class CallKind { Batch, Lines, Particles };
+    enum class CallKind { Batch, Lines, Particles, UI };
     struct Call {
         CallKind kind = CallKind::Batch;
         std::uint64_t meshId = 0;
         int subMesh = 0;
         std::uint64_t materialId = 0;  // 0: no material
         int renderQueue = 0;
-        size_t count = 0;               // instances, line vertices or particles
+        size_t count = 0;               // instances, line vertices, particles or UI indices
+        std::uint64_t textureId = 0;    // UI: the texture's id, 0 for none
         glm::vec3 firstPosition{0.0f};  // the first instance's translation
     };
 
@@ -29,6 +30,8 @@ public:
                    size_t count) override;
     void DrawLines(const LineVertex* vertices, size_t count, float width, const Material* material) override;
     void DrawParticles(const ParticleVertex* particles, size_t count, const Material* material) override;
+    void DrawUI(const UIVertex* vertices, size_t vertexCount, const std::uint32_t* indices, size_t indexCount,
+                const std::shared_ptr<const Texture>& texture, const glm::ivec4* clip = nullptr) override;
     void EndFrame() override;
 
     /// The calls of the frame in progress, or of the last one once it ended.

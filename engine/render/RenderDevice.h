@@ -4,8 +4,9 @@
 // draws nothing. A port adds a device; callers do not change.
 //
 // A frame: BeginFrame (camera, light, fog, sky) → DrawBatch / DrawLines /
-// DrawParticles any number of times → EndFrame. One DrawBatch is one draw call:
-// every instance shares the mesh, the sub-mesh and the material.
+// DrawParticles any number of times → DrawUI (2D over the 3D view) → EndFrame.
+// One DrawBatch is one draw call: every instance shares the mesh, the sub-mesh and
+// the material.
 //
 // Conventions the renderer keeps:
 //   - `view` maps the world to GL eye space (looking down -Z). Since the camera
@@ -29,6 +30,7 @@ namespace engine {
 
 class Mesh;
 class Material;
+class Texture;
 
 struct FrameSetup {
     glm::mat4 view{1.0f};
@@ -57,6 +59,15 @@ struct ParticleVertex {
     glm::vec4 color;
 };
 
+/// A 2D vertex: position in pixels of the viewport (origin at its bottom left, y
+/// up), uv in the texture (v = 0 at the texture's top row), colour RGBA8
+/// multiplying the texture.
+struct UIVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::u8vec4 color;
+};
+
 struct RenderStats {
     int drawCalls = 0;
     std::int64_t triangles = 0;
@@ -74,6 +85,14 @@ public:
     virtual void DrawLines(const LineVertex* vertices, size_t count, float width, const Material* material) = 0;
     /// Camera-facing particles.
     virtual void DrawParticles(const ParticleVertex* particles, size_t count, const Material* material) = 0;
+    /// From here to EndFrame, 2D drawing covers `viewport` (the whole screen, where the
+    /// 3D view may cover only the camera's part of it).
+    virtual void BeginOverlay(const glm::ivec4& viewport) { (void)viewport; }
+    /// Indexed 2D triangles over everything drawn so far: blended, no depth, no
+    /// culling. `texture` null draws the colours alone. `clip` (x, y, width, height in
+    /// viewport pixels from the bottom left) limits the pixels touched when set.
+    virtual void DrawUI(const UIVertex* vertices, size_t vertexCount, const std::uint32_t* indices, size_t indexCount,
+                        const std::shared_ptr<const Texture>& texture, const glm::ivec4* clip = nullptr) = 0;
     virtual void EndFrame() = 0;
     /// The last frame's pixels, RGBA8, top row first; false when the device has none.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)

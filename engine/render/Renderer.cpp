@@ -15,6 +15,7 @@
 #include "engine/render/NullDevice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -158,6 +159,7 @@ void Renderer::Render()
     device_->BeginFrame(setup);
     if (!camera) {
         debugVertices_.clear();
+        DrawLayers(setup);
         device_->EndFrame();
         return;
     }
@@ -187,7 +189,31 @@ void Renderer::Render()
     DrawLines();
     DrawParticles();
     DrawDebugLines();
+    DrawLayers(setup);
     device_->EndFrame();
+}
+
+void Renderer::AddLayer(RenderLayer* layer, int order)
+{
+    if (!layer) return;
+    RemoveLayer(layer);
+    auto at = std::upper_bound(layers_.begin(), layers_.end(), order,
+                               [](int o, const std::pair<int, RenderLayer*>& l) { return o < l.first; });
+    layers_.insert(at, {order, layer});
+}
+
+void Renderer::RemoveLayer(RenderLayer* layer)
+{
+    std::erase_if(layers_, [layer](const std::pair<int, RenderLayer*>& l) { return l.second == layer; });
+}
+
+void Renderer::DrawLayers(const FrameSetup& setup)
+{
+    (void)setup;
+    if (layers_.empty()) return;
+    const glm::ivec4 screen(0, 0, Screen::Width(), Screen::Height());
+    device_->BeginOverlay(screen);
+    for (size_t i = 0; i < layers_.size(); ++i) layers_[i].second->DrawLayer(*device_, screen);
 }
 
 void Renderer::CollectItems(const glm::vec3& cameraPosition)

@@ -12,8 +12,9 @@
 //      that share material, mesh and sub-mesh drawn together;
 //   4. line renderers, then particle systems;
 //   5. debug lines handed in with AddDebugLines since the last frame (the
-//      physics debug view), then dropped.
-// Without a camera the frame is only cleared. Every buffer is kept from frame to
+//      physics debug view), then dropped;
+//   6. the overlay layers (the UI canvases, then the debug overlay), by order.
+// Without a camera the frame is cleared and only the layers are drawn. Every buffer is kept from frame to
 // frame: a warm frame allocates nothing.
 //
 // The renderer belongs to whoever attached it; destroy it (or Detach it) before
@@ -35,6 +36,14 @@ class MeshRenderer;
 class LineRenderer;
 class ParticleSystem;
 class Camera;
+
+/// Something drawn in 2D over the 3D view at the end of each frame (the UI, the
+/// debug overlay). `viewport` is the frame's (x, y, width, height) in pixels.
+class RenderLayer {
+public:
+    virtual ~RenderLayer() = default;
+    virtual void DrawLayer(RenderDevice& device, const glm::ivec4& viewport) = 0;
+};
 
 class Renderer final : public SceneSystem {
 public:
@@ -74,6 +83,13 @@ public:
     float debugLineWidth = 0.03f;
     size_t PendingDebugLineVertices() const { return debugVertices_.size(); }
 
+    /// Layers are drawn lowest order first (equal orders in the order added); the
+    /// layer must stay alive while added.
+    void AddLayer(RenderLayer* layer, int order);
+    void RemoveLayer(RenderLayer* layer);
+    static constexpr int kUiLayerOrder = 0;
+    static constexpr int kDebugOverlayOrder = 100;
+
     /// Draws one frame now (the scene's Render pass calls it).
     void Render() override;
 
@@ -95,6 +111,7 @@ private:
     void DrawLines();
     void DrawParticles();
     void DrawDebugLines();
+    void DrawLayers(const FrameSetup& setup);
 
     Scene* scene_ = nullptr;
     std::unique_ptr<RenderDevice> device_;
@@ -115,6 +132,7 @@ private:
     std::vector<LineVertex> lineVertices_;
     std::vector<ParticleVertex> particleVertices_;
     std::vector<LineVertex> debugVertices_;
+    std::vector<std::pair<int, RenderLayer*>> layers_;
 };
 
 }  // namespace engine

@@ -144,6 +144,7 @@ bool SdlBackend::PollEvents(Scene& /*scene*/)
     SDL_GL_GetDrawableSize(window_, &pixelW, &pixelH);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (eventHook_ && eventHook_(e)) continue;
         if (SdlInput::HandleEvent(e, windowW, windowH, pixelW, pixelH)) continue;
         switch (e.type) {
             case SDL_QUIT:

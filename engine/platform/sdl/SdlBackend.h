@@ -10,17 +10,22 @@
 //   size changed                     → Screen::SetSize (drawable pixels)
 //   touch, mouse, keys               → SdlInput::HandleEvent
 //
+// An event hook (SetEventHook) sees every event first and may take it: the debug
+// overlay takes the mouse and keys while its windows want them.
+//
 // Pace sleeps out the rest of the frame when the swap did not already wait for the
 // display (no vsync, a faster display, or a virtual one).
 //
 // SDL types stay out of this header (forward declarations only).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/platform/Application.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -57,6 +62,10 @@ public:
     SDL_Window* Window() const { return window_; }
     /// Makes this window's GL context the current one (several windows in one process).
     void MakeCurrent();
+    /// Called by PollEvents with each event before the engine's own handling; an event
+    /// it answers true for is taken (neither SdlInput nor the window handling sees it).
+    /// An empty hook removes it.
+    void SetEventHook(std::function<bool(const SDL_Event&)> hook) { eventHook_ = std::move(hook); }
 
 private:
     SdlBackend() = default;
@@ -71,6 +80,7 @@ private:
     bool background_ = false;
     std::uint64_t lastCounter_ = 0;  // FrameDelta's previous reading
     std::uint64_t paceCounter_ = 0;  // when the previous frame's pacing ended
+    std::function<bool(const SDL_Event&)> eventHook_;
 };
 
 }  // namespace engine

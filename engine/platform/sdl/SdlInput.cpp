@@ -168,6 +168,9 @@ bool SdlInput::HandleEvent(const SDL_Event& e, int windowWidth, int windowHeight
             if (e.key.repeat != 0) return true;
             Input::OnKey(Translate(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return true;
+        case SDL_TEXTINPUT:
+            Input::OnText(e.text.text);
+            return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost();
             return false;

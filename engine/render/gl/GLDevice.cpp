@@ -94,6 +94,7 @@ struct MeshCopy {
 
 struct TextureCopy {
     GLuint id = 0;
+    std::uint64_t version = 0;
     std::weak_ptr<const Texture> source;
 };
 
@@ -123,7 +124,9 @@ struct GLDevice::Impl {
     std::string header;  // "#version" line and precision
 
     Program mesh[4];  // LIT, UNLIT, SHADOW, UI
-    Program sky, particles, lines;
+    Program sky, particles, lines, canvas;
+    GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;  // 2D triangles (DrawUI)
+    size_t canvasVertexCapacity = 0, canvasIndexCapacity = 0;
     GLuint emptyVao = 0;     // the sky's (a core context draws nothing without one)
     GLuint instanceVbo = 0;  // model matrices of the current batch
     GLuint streamVbo = 0;    // particles and line segments
@@ -160,6 +163,7 @@ struct GLDevice::Impl {
     void ApplyState(bool depthTest, bool depthWrite, bool blend, bool offset, bool cull = false);
     MeshCopy* Upload(const Mesh& mesh);
     GLuint TextureFor(const Material& material);
+    GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
     void SetMaterialColors(const Program& p, const Material& m, bool lit);
     void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
     void ReadBack(std::vector<std::uint8_t>& rgba, int& w, int& h);
@@ -341,15 +345,24 @@ MeshCopy* GLDevice::Impl::Upload(const Mesh& mesh)
 GLuint GLDevice::Impl::TextureFor(const Material& material)
 {
     if (material.Textures().empty()) return whiteTexture;
-    std::shared_ptr<const Texture> tex = material.GetTexture(PropMainTex());
+    return TextureFor(material.GetTexture(PropMainTex()));
+}
+
+GLuint GLDevice::Impl::TextureFor(const std::shared_ptr<const Texture>& tex)
+{
     if (!tex || tex->width <= 0 || tex->height <= 0 ||
         tex->rgba.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4)
         return whiteTexture;
     auto it = textures.find(tex->Id());
-    if (it != textures.end()) return it->second.id;
-    TextureCopy copy;
-    copy.source = tex;
-    glGenTextures(1, &copy.id);
+    if (it != textures.end() && it->second.version == tex->Version()) return it->second.id;
+    if (it == textures.end()) {
+        TextureCopy fresh;
+        fresh.source = tex;
+        glGenTextures(1, &fresh.id);
+        it = textures.emplace(tex->Id(), fresh).first;
+    }
+    TextureCopy& copy = it->second;
+    copy.version = tex->Version();
     glBindTexture(GL_TEXTURE_2D, copy.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Texture rows are stored top first; GL wants the bottom row first.
@@ -364,7 +377,6 @@ GLuint GLDevice::Impl::TextureFor(const Material& material)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    textures.emplace(tex->Id(), copy);
     return copy.id;
 }
 
@@ -433,7 +445,8 @@ GLDevice::GLDevice() : impl_(std::make_unique<Impl>())
               d.Build(d.mesh[3], glsl::kMeshVs, glsl::kMeshFs, "UI") &&
               d.Build(d.sky, glsl::kSkyVs, glsl::kSkyFs, nullptr) &&
               d.Build(d.particles, glsl::kParticlesVs, glsl::kParticlesFs, nullptr) &&
-              d.Build(d.lines, glsl::kLinesVs, glsl::kLinesFs, nullptr);
+              d.Build(d.lines, glsl::kLinesVs, glsl::kLinesFs, nullptr) &&
+              d.Build(d.canvas, glsl::kCanvasVs, glsl::kCanvasFs, nullptr);
     if (!ok) {
         Log::Error("GL device: {0}", d.error);
         return;
@@ -485,6 +498,20 @@ GLDevice::GLDevice() : impl_(std::make_unique<Impl>())
         glVertexAttribPointer(a + 1, sizes[a], GL_FLOAT, GL_FALSE, seg, reinterpret_cast<void*>(offsets[a]));
         glVertexAttribDivisor(a + 1, 1);
     }
+
+    glGenVertexArrays(1, &d.canvasVao);
+    glGenBuffers(1, &d.canvasVbo);
+    glGenBuffers(1, &d.canvasIbo);
+    glBindVertexArray(d.canvasVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.canvasVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.canvasIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -509,11 +536,11 @@ GLDevice::~GLDevice()
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : d.textures) glDeleteTextures(1, &t.id);
-    for (Program* p : {&d.mesh[0], &d.mesh[1], &d.mesh[2], &d.mesh[3], &d.sky, &d.particles, &d.lines})
+    for (Program* p : {&d.mesh[0], &d.mesh[1], &d.mesh[2], &d.mesh[3], &d.sky, &d.particles, &d.lines, &d.canvas})
         if (p->id) glDeleteProgram(p->id);
-    for (GLuint vao : {d.emptyVao, d.particleVao, d.lineVao})
+    for (GLuint vao : {d.emptyVao, d.particleVao, d.lineVao, d.canvasVao})
         if (vao) glDeleteVertexArrays(1, &vao);
-    for (GLuint buffer : {d.instanceVbo, d.streamVbo, d.cornerVbo})
+    for (GLuint buffer : {d.instanceVbo, d.streamVbo, d.cornerVbo, d.canvasVbo, d.canvasIbo})
         if (buffer) glDeleteBuffers(1, &buffer);
     if (d.whiteTexture) glDeleteTextures(1, &d.whiteTexture);
 }
@@ -683,6 +710,44 @@ void GLDevice::DrawParticles(const ParticleVertex* particles, size_t count, cons
     current_.drawCalls += 1;
     current_.triangles += static_cast<std::int64_t>(count) * 2;
     current_.instances += static_cast<int>(count);
+}
+
+void GLDevice::BeginOverlay(const glm::ivec4& viewport)
+{
+    Impl& d = *impl_;
+    d.frame.viewport = viewport;
+    d.uiProj = glm::ortho(0.0f, static_cast<float>(std::max(viewport.z, 1)), 0.0f,
+                          static_cast<float>(std::max(viewport.w, 1)), -1.0f, 1.0f);
+    d.canvas.frameSet = 0;  // its projection changed
+    if (Ok()) glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+}
+
+void GLDevice::DrawUI(const UIVertex* vertices, size_t vertexCount, const std::uint32_t* indices, size_t indexCount,
+                      const std::shared_ptr<const Texture>& texture, const glm::ivec4* clip)
+{
+    Impl& d = *impl_;
+    if (!Ok() || !vertices || !indices || vertexCount == 0 || indexCount < 3) return;
+    d.Use(d.canvas, true);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.TextureFor(texture));
+    d.SetState(false, false, true, false, false);
+    glBindVertexArray(d.canvasVao);
+    d.Stream(d.canvasVbo, d.canvasVertexCapacity, vertices, vertexCount * sizeof(UIVertex));
+    // The element buffer is part of the vertex array's state: stream it while bound.
+    const size_t indexBytes = indexCount * sizeof(std::uint32_t);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.canvasIbo);
+    if (indexBytes > d.canvasIndexCapacity) d.canvasIndexCapacity = std::max(indexBytes, d.canvasIndexCapacity * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.canvasIndexCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices);
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(d.frame.viewport.x + clip->x, d.frame.viewport.y + clip->y, std::max(clip->z, 0),
+                  std::max(clip->w, 0));
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+    if (clip) glDisable(GL_SCISSOR_TEST);
+    current_.drawCalls += 1;
+    current_.triangles += static_cast<std::int64_t>(indexCount / 3);
 }
 
 void GLDevice::EndFrame()

@@ -7,7 +7,8 @@
 // (three-colour screen gradient drawn first from FrameSetup::sky), "Particles"
 // (camera-facing quads), "Lines" (segments as camera-facing ribbons, width in
 // world units), "UI" (2D: positions in pixels of the viewport, origin at its
-// bottom left, no depth test). An unknown shader name draws as "Lit".
+// bottom left, no depth test). An unknown shader name draws as "Lit". DrawUI has a
+// program of its own: 2D vertices with RGBA8 colours, indexed, blended.
 //
 // Materials with renderQueue ≥ 3000 are blended and write no depth. Instances go to
 // the GPU in one stream buffer (a model matrix each, attribute divisor 1). GPU
@@ -48,6 +49,9 @@ public:
                    size_t count) override;
     void DrawLines(const LineVertex* vertices, size_t count, float width, const Material* material) override;
     void DrawParticles(const ParticleVertex* particles, size_t count, const Material* material) override;
+    void BeginOverlay(const glm::ivec4& viewport) override;
+    void DrawUI(const UIVertex* vertices, size_t vertexCount, const std::uint32_t* indices, size_t indexCount,
+                const std::shared_ptr<const Texture>& texture, const glm::ivec4* clip = nullptr) override;
     void EndFrame() override;
 
     /// Keep a copy of each finished frame's pixels (for screenshots, read back after

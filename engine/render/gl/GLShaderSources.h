@@ -199,4 +199,32 @@ void main()
 }
 )";
 
+// 2D triangles of the UI and the debug overlay: pixel positions, colour × texture.
+inline constexpr const char* kCanvasVs = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// Texture rows are uploaded bottom first, so v = 0 (the top row) samples at t = 1.
+inline constexpr const char* kCanvasFs = R"(
+uniform sampler2D _MainTex;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vColor * texture(_MainTex, vec2(vUv.x, 1.0 - vUv.y));
+}
+)";
+
 }  // namespace engine::glsl

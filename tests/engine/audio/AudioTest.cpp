@@ -182,9 +182,9 @@ TEST(AudioClipTest, RefusesBrokenWav)
 TEST(AudioClipAssetTest, PathsMustStayInsideTheContentFolder)
 {
     for (const char* ok : {"audio/hit.wav", "a..b/c.wav", "x/./y.wav"})
-        EXPECT_TRUE(AudioClipAsset::IsInsideRoot(ok)) << ok;
+        EXPECT_TRUE(engine::Assets::IsInsideContentRoot(ok)) << ok;
     for (const char* bad : {"", "/etc/passwd", "../secret.wav", "audio/../../x.wav", "a\\..\\b.wav", "C:/x.wav", ".."})
-        EXPECT_FALSE(AudioClipAsset::IsInsideRoot(bad)) << bad;
+        EXPECT_FALSE(engine::Assets::IsInsideContentRoot(bad)) << bad;
     AudioClipAsset a;
     a.file = "../outside.wav";
     EXPECT_THROW(a.OnAfterDeserialize(), std::runtime_error);

@@ -1,0 +1,40 @@
+#pragma once
+// Toggle: an on/off control. A click while interactable flips isOn; every change
+// of the value fires onValueChanged with the new value (SetIsOnWithoutNotify
+// changes it silently). The check graphic shows exactly while the toggle is on.
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Toggle final : public Selectable, public IPointerClickHandler {
+public:
+    ENGINE_COMPONENT(Toggle)
+
+    /// The check mark: enabled while on.
+    Ref<Graphic> graphic;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        Selectable::Reflect(f);
+        f.Field("isOn", &Toggle::isOn_);
+        f.Field("graphic", &Toggle::graphic);
+    }
+
+    Event<bool> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool value);
+    void SetIsOnWithoutNotify(bool value);
+
+    void Awake() override;
+    void OnPointerClick(PointerEventData& data) override;
+
+private:
+    void ShowGraphic();
+    bool isOn_ = true;
+};
+
+}  // namespace engine
