@@ -21,6 +21,12 @@
 #include "engine/ui/UILayer.h"
 #include "engine/ui/debug/DebugOverlay.h"
 #include "game/app/CommandLine.h"
+#include "game/characters/Building.h"
+#include "game/core/CoreController.h"
+#include "game/core/CoreDef.h"
+#include "game/core/GroundTileTemplate.h"
+#include "game/core/LevelPlan.h"
+#include "game/core/Section.h"
 
 #ifndef TF_DEFAULT_CONTENT_DIR
 #define TF_DEFAULT_CONTENT_DIR "content"
@@ -38,6 +44,8 @@ std::string FindContent(const CommandLine& cl)
     return TF_DEFAULT_CONTENT_DIR;
 }
 
+constexpr const char* kCoreDefPath = "defs/Core.json";
+
 int CheckContent()
 {
     auto problems = engine::Assets::CheckAll();
@@ -49,6 +57,38 @@ int CheckContent()
     std::printf("%zu problem%s found in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                 engine::Assets::ContentRoot().c_str());
     return 1;
+}
+
+/// Prints the sections of a level, in playing order with their mirror flags.
+int PrintLevel(std::int64_t levelIdx, int seed)
+{
+    std::vector<engine::ContentError> errors;
+    auto def = engine::Assets::Load<CoreDef>(kCoreDefPath, &errors);
+    if (!def) {
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        std::fprintf(stderr, "tetherfling: --print-level: cannot read %s\n", kCoreDefPath);
+        engine::Assets::Clear();
+        return 1;
+    }
+    std::printf("%s\n", LevelPlan::ToJson(levelIdx, seed, LevelPlan::Plan(*def, levelIdx, seed)).dump(2).c_str());
+    def.reset();
+    engine::Assets::Clear();
+    return 0;
+}
+
+/// Warms up the scene's run: level `level` (0 by default), with `seed` when given.
+void WarmupRun(engine::Scene& scene, const CommandLine& cl)
+{
+    CoreController* core = scene.FindComponent<CoreController>();
+    if (!core) {
+        if (cl.level) engine::Log::Warning("--level: the scene has no CoreController");
+        return;
+    }
+    const std::int64_t level = cl.level.value_or(0);
+    if (cl.seed)
+        core->WarmupSeeded(level, *cl.seed);
+    else
+        core->Warmup(level);
 }
 
 }  // namespace
@@ -74,17 +114,21 @@ int main(int argc, char** argv)
         return 2;
     }
     engine::Assets::SetContentRoot(content);
-    if (cl.checkContent) return CheckContent();
+    if (cl.checkContent) {
+        const int checked = CheckContent();
+        engine::Assets::Clear();
+        return checked;
+    }
 
-    for (const char* unavailable : {"--print-level", "--autoplay", "--levels"}) {
-        bool used = (std::string(unavailable) == "--print-level" && cl.printLevel) ||
-                    (std::string(unavailable) == "--autoplay" && cl.autoplay) ||
+    for (const char* unavailable : {"--autoplay", "--levels"}) {
+        bool used = (std::string(unavailable) == "--autoplay" && cl.autoplay) ||
                     (std::string(unavailable) == "--levels" && cl.levels > 0);
         if (used) {
             std::fprintf(stderr, "tetherfling: %s is not available in this build yet\n", unavailable);
             return 2;
         }
     }
+    if (cl.printLevel) return PrintLevel(*cl.printLevel, cl.seed.value_or(0));
 
     if (!cl.dataDir.empty()) {
         std::string derr;
@@ -151,6 +195,7 @@ int main(int argc, char** argv)
         // The scene's canvases, drawn over the 3D view (headless too: the null device
         // counts their draws and ray casts work without a window).
         auto ui = std::make_unique<engine::UILayer>(*renderer);
+        WarmupRun(app.GetScene(), cl);
         // Debug overlay (windowed only): F1 shows it, TF_DEBUG_OVERLAY=1 from the start.
         // It goes before the renderer and the window (see the end of this block).
         std::unique_ptr<engine::DebugOverlay> overlay;

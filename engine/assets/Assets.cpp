@@ -273,7 +273,9 @@ Object* BuildObject(const Json& j, Node* parent, FileState& fs, ReadContext& ctx
                     ReadValue(e, *en, ctx);
                     c->SetEnabled(e);
                 }
-                RegisterId(cj, c, fs, ctx);
+                // A type with a field named "id" reads the key as that field; such a
+                // component is referred to through its object's id.
+                if (!ti->FindField("id")) RegisterId(cj, c, fs, ctx);
                 pend.push_back(PendingComponent{c, &cj, ctx.Path()});
             }
         }
@@ -307,7 +309,10 @@ void ReadPendingFields(std::vector<PendingComponent>& pend, ReadContext& ctx)
             start = slash + 1;
         }
         const TypeInfo& ti = p.component->GetType();
-        ReadFieldsOf(ti, ti.fieldOwner(p.component), *p.json, ctx, {"id", "enabled"});
+        if (ti.FindField("id"))
+            ReadFieldsOf(ti, ti.fieldOwner(p.component), *p.json, ctx, {"enabled"});
+        else
+            ReadFieldsOf(ti, ti.fieldOwner(p.component), *p.json, ctx, {"id", "enabled"});
         while (!scopes.empty()) scopes.pop_back();
     }
 }

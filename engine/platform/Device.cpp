@@ -354,4 +354,10 @@ void Device::SetIosHaptics(std::shared_ptr<engine::IosHaptics> haptics)
     Haptics() = std::move(haptics);
 }
 
+bool Device::IsEditor()
+{
+    const RuntimePlatform p = Platform();
+    return p == RuntimePlatform::OSXEditor || p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::LinuxEditor;
+}
+
 }  // namespace engine

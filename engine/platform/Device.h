@@ -168,6 +168,8 @@ public:
     static void ResetPlatform();
     /// Running inside the editor (--editor): Platform() answers the host's editor value.
     static void SetEditor(bool editor);
+    /// True when Platform() is one of the editor values.
+    static bool IsEditor();
 
     /// The system language as a lower-case ISO 639-1 code ("en", "fr"), from the
     /// preferred locales, replaced by --lang.

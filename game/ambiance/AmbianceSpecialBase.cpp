@@ -1,0 +1,12 @@
+#include "game/ambiance/AmbianceSpecialBase.h"
+
+ENGINE_REGISTER_COMPONENT(Ambiance::AmbianceSpecialBase)
+
+namespace Ambiance {
+
+void AmbianceSpecialBase::Start()
+{
+    if (autoApply) Apply();
+}
+
+}  // namespace Ambiance

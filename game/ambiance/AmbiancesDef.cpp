@@ -1,0 +1,3 @@
+#include "game/ambiance/AmbiancesDef.h"
+
+ENGINE_REGISTER_TYPE(Ambiance::AmbiancesDef)

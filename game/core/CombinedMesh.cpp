@@ -1,0 +1,3 @@
+#include "game/core/CombinedMesh.h"
+
+ENGINE_REGISTER_COMPONENT(CombinedMesh)

@@ -1,0 +1,132 @@
+#pragma once
+// CoreController: one play of a level (a run), once in the scene.
+//
+// States: GS_WARMUP (the level is built, the player waits at the start tile),
+// GS_STARTED (played; the player receives input), GS_SECTION_ENDING and
+// GS_SECTION_TRANSTION (the passage from one section to the next), GS_WON and
+// GS_GAME_OVER. Warmup(levelIdx) wipes the previous run, applies the level's
+// ambiance, draws the level's sections with the run's seeded generator, builds
+// the first one (mirrored, with its replaceable buildings swapped) and fires
+// onWarmup; Go() starts the run.
+//
+// Seeds: warming up the same level index again reuses the previous seed when
+// def.replaySameLevels is on, so a retry rebuilds the same layout, mirror flags
+// and replacement buildings; a new index takes a seed drawn from the previous
+// level's generator. WarmupSeeded names the seed outright (the command line's
+// --seed, tests).
+//
+// The player, the enemies, the camera and the see-through checker join the
+// controller with the characters; until then no player is created and no state
+// has an input receiver.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/AssetRef.h"
+#include "engine/reflect/Fields.h"
+#include "game/core/CoreBehaviour.h"
+#include "game/core/CoreCurrenciesController.h"
+#include "game/core/CoreDef.h"
+#include "game/core/GameStateType.h"
+#include "toolkit/fsm/FiniteStateMachine.h"
+#include "toolkit/random/SeededRandom.h"
+
+class Section;
+class ScoreController;
+
+class CoreController final : public CoreBehaviour {
+public:
+    ENGINE_COMPONENT(CoreController)
+
+    engine::AssetRef<::CoreDef> def;
+    engine::Ref<ScoreController> scoreController;
+    std::vector<engine::Ref<Section>> debugForcedLevel;
+    bool debugForceMirrorX = false;
+    bool debugForceMirrorZ = false;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("def", &CoreController::def);
+        f.Field("scoreController", &CoreController::scoreController);
+        f.Field("dynamicCont", &CoreController::dynamicCont_);
+        f.Field("debugForcedLevel", &CoreController::debugForcedLevel, engine::NotAuthored);
+        f.Field("debugForceMirrorX", &CoreController::debugForceMirrorX, engine::NotAuthored);
+        f.Field("debugForceMirrorZ", &CoreController::debugForceMirrorZ, engine::NotAuthored);
+        f.Field("CurrentSectionIndex", &CoreController::currentSectionIndex_, engine::NotAuthored);
+        f.Field("CurrentLevelIdx", &CoreController::currentLevelIdx_, engine::NotAuthored);
+        f.Field("currentSeed", &CoreController::currentSeed_, engine::NotAuthored);
+        f.Field("ReviveDone", &CoreController::ReviveDone, engine::NotAuthored);
+    }
+
+    engine::Event<> onWarmup;
+    engine::Event<> onGameStarted;
+    engine::Event<> onGameWon;
+    engine::Event<> onGameOver;
+    engine::Event<> onRevive;
+    engine::Event<> onSectionCompleted;
+    engine::Event<> onSectionChanged;
+
+    CoreCurrenciesController currenciesController;
+    Varn::Toolkit::FSM::FiniteStateMachine<GameStateType> GameStateMachine;
+    GameStateType GS_WARMUP, GS_STARTED, GS_SECTION_ENDING, GS_SECTION_TRANSTION, GS_WON, GS_GAME_OVER;
+    bool ReviveDone = false;
+
+    Section* CurrentSection() const { return currentSection_.Get(); }
+    int CurrentSectionIndex() const { return currentSectionIndex_; }
+    std::int64_t CurrentLevelIdx() const { return currentLevelIdx_; }
+    const std::vector<engine::Ref<Section>>& CurrentLevelTemplates() const { return currentLevelTemplates_; }
+    /// The seed of the last warm-up.
+    int CurrentSeed() const { return currentSeed_; }
+    /// The mirror flags the current section was built with.
+    bool CurrentMirrorX() const { return mirrorX_; }
+    bool CurrentMirrorZ() const { return mirrorZ_; }
+    engine::Object* DynamicCont() const { return dynamicCont_.Get(); }
+    /// Content names the container; a scene set up in code (tools, tests) sets it here.
+    void SetDynamicCont(engine::Object* container) { dynamicCont_ = container; }
+
+    void Warmup(std::int64_t levelIdx);
+    /// Warmup with `seed` as the level's seed (it becomes the current seed).
+    void WarmupSeeded(std::int64_t levelIdx, int seed);
+    void Go();
+    void Restart();
+    void Revive();
+    bool CanRevive() const { return !ReviveDone; }
+    IInputsListener* GetCurrentInputsListener() const;
+    void GenerateLevel();
+    /// Ends the current section: the passage to the next one (or the win after the last).
+    void EndSection();
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void EnterWarmup();
+    void Cleanup();
+    void SetupAmbiance();
+    void CreateCurrentSection();
+    Section* CreateSection(const Section* tmpl);
+    void EnterGame();
+    void GameUpdate() {}
+    IInputsListener* GameGetInputsListener() const { return nullptr; }
+    void UpdateSectionEnding();
+    void NextSection();
+    void EnterSectionTransition();
+    void UpdateSectionTransition();
+    void Win();
+    void EnterWon();
+    void GameOver();
+    void EnterGameOver();
+
+    engine::Ref<engine::Object> dynamicCont_;
+    engine::Ref<Section> currentSection_;
+    int currentSectionIndex_ = 0;
+    std::int64_t currentLevelIdx_ = 0;
+    std::vector<engine::Ref<Section>> currentLevelTemplates_;
+    Varn::Toolkit::SeededRandom random_;
+    int currentSeed_ = 0;
+    bool mirrorX_ = false, mirrorZ_ = false;
+};

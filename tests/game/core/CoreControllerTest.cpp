@@ -1,0 +1,282 @@
+// The core controller on the shipped definitions (content/defs/Core.json): warm-ups
+// and their seeds, mirroring, building replacement, the states and events, revive,
+// the section passage, and the level plan printed by --print-level.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "game/characters/Building.h"
+#include "game/core/CoreController.h"
+#include "game/core/CoreDefProvider.h"
+#include "game/core/GroundGenerator.h"
+#include "game/core/GroundTileTemplate.h"
+#include "game/core/LevelPlan.h"
+#include "game/core/ScoreController.h"
+#include "game/core/Section.h"
+
+namespace game_test {
+namespace {
+
+/// What a warm-up built: the sections' names, the mirror flags and every building
+/// of the section with its position.
+struct Built {
+    std::vector<std::string> sections;
+    bool mirrorX = false, mirrorZ = false;
+    std::vector<std::string> buildings;
+    bool operator==(const Built&) const = default;
+};
+
+class CoreControllerTest : public ::testing::Test {
+protected:
+    CoreControllerTest()
+    {
+        engine::Time::Reset();
+        previousRoot_ = engine::Assets::ContentRoot();
+        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
+        std::vector<engine::ContentError> errors;
+        shipped_ = engine::Assets::Load<CoreDef>("defs/Core.json", &errors);
+        EXPECT_TRUE(shipped_) << (errors.empty() ? "" : errors.front().ToString());
+    }
+    ~CoreControllerTest() override
+    {
+        core = nullptr;
+        app.reset();
+        engine::Assets::SetContentRoot(previousRoot_);
+    }
+
+    /// The game hierarchy: provider, controller, score and container (with `def`, the
+    /// shipped definitions unless a test gives its own).
+    void Build(std::shared_ptr<const CoreDef> def = nullptr)
+    {
+        if (!def) def = shipped_;
+        app = std::make_unique<engine::Application>();
+        engine::Scene& scene = app->GetScene();
+        engine::Object* game = scene.CreateObject("Game");
+        game->AddComponent<CoreDefProvider>()->coreDef = engine::AssetRef<CoreDef>(def, "defs/Core.json");
+        engine::Object* dyn = scene.CreateObject("Dynamic", &game->GetNode());
+        score = scene.CreateObject("Score", &game->GetNode())->AddComponent<ScoreController>();
+        engine::Object* ctl = scene.CreateObject("Core", &game->GetNode());
+        ctl->SetActive(false);  // fields first: its creation reads them
+        core = ctl->AddComponent<CoreController>();
+        core->def = engine::AssetRef<CoreDef>(def, "defs/Core.json");
+        core->scoreController = score;
+        core->SetDynamicCont(dyn);
+        ctl->SetActive(true);
+    }
+    Built Snapshot() const
+    {
+        Built b;
+        for (const auto& s : core->CurrentLevelTemplates()) b.sections.push_back(s ? s->GetObject().GetName() : "?");
+        b.mirrorX = core->CurrentMirrorX();
+        b.mirrorZ = core->CurrentMirrorZ();
+        std::vector<Building*> buildings;
+        if (Section* s = core->CurrentSection()) s->GetComponentsInChildren(buildings, false);
+        for (Building* bl : buildings) {
+            if (bl->GetObject().IsDestroying()) continue;
+            glm::vec3 p = bl->GetNode().Position();
+            b.buildings.push_back(bl->GetObject().GetName() + "@" + std::to_string(int(std::round(p.x * 10))) + "," +
+                                  std::to_string(int(std::round(p.z * 10))));
+        }
+        return b;
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) app->Step(1.0 / 60);
+    }
+
+    std::unique_ptr<engine::Application> app;
+    CoreController* core = nullptr;
+    ScoreController* score = nullptr;
+    std::shared_ptr<const CoreDef> shipped_;
+    std::string previousRoot_;
+};
+
+TEST_F(CoreControllerTest, TheSameLevelRebuildsTheSameAndANewOneDrawsANewSeed)
+{
+    Build();
+    core->Warmup(4);
+    Frames(1);
+    const Built first = Snapshot();
+    const int seed = core->CurrentSeed();
+    ASSERT_FALSE(first.sections.empty());
+    ASSERT_FALSE(first.buildings.empty());
+
+    for (int i = 0; i < 2; ++i) {
+        core->Warmup(4);
+        Frames(1);
+        EXPECT_EQ(core->CurrentSeed(), seed);
+        EXPECT_EQ(Snapshot(), first);
+    }
+    core->Warmup(5);
+    EXPECT_NE(core->CurrentSeed(), seed);
+
+    // Without replaySameLevels every warm-up draws a new seed.
+    auto def = std::make_shared<CoreDef>(*shipped_);
+    def->replaySameLevels = false;
+    Build(def);
+    core->Warmup(4);
+    const int a = core->CurrentSeed();
+    core->Warmup(4);
+    EXPECT_NE(core->CurrentSeed(), a);
+}
+
+TEST_F(CoreControllerTest, TheLevelPlanMatchesWhatTheWarmupBuilds)
+{
+    Build();
+    for (std::int64_t level : {0, 3, 4, 7, 9}) {
+        SCOPED_TRACE(level);
+        core->WarmupSeeded(level, 1234);
+        const auto plan = LevelPlan::Plan(*shipped_, level, 1234);
+        ASSERT_EQ(plan.size(), core->CurrentLevelTemplates().size());
+        for (size_t i = 0; i < plan.size(); ++i) EXPECT_EQ(plan[i].section, core->CurrentLevelTemplates()[i].Get());
+        EXPECT_EQ(plan[0].mirrorX, core->CurrentMirrorX());
+        EXPECT_EQ(plan[0].mirrorZ, core->CurrentMirrorZ());
+        EXPECT_EQ(LevelPlan::ToJson(level, 1234, plan),
+                  LevelPlan::ToJson(level, 1234, LevelPlan::Plan(*shipped_, level, 1234)));
+    }
+    EXPECT_NE(LevelPlan::ToJson(0, 0, LevelPlan::Plan(*shipped_, 0, 0))["sections"],
+              LevelPlan::ToJson(7, 0, LevelPlan::Plan(*shipped_, 7, 0))["sections"]);
+}
+
+TEST_F(CoreControllerTest, ForcedSectionsAreNeverMirrored)
+{
+    Build();
+    for (int seed = 0; seed < 20; ++seed) {
+        core->WarmupSeeded(7, seed);  // level 7: the forced pair
+        ASSERT_EQ(core->CurrentLevelTemplates().size(), 2u);
+        EXPECT_EQ(core->CurrentLevelTemplates()[0]->GetObject().GetName(), "Courtyard");
+        EXPECT_FALSE(core->CurrentMirrorX());
+        EXPECT_FALSE(core->CurrentMirrorZ());
+        EXPECT_EQ(core->CurrentSection()->GetNode().LocalScale(), glm::vec3(1.0f));
+    }
+}
+
+TEST_F(CoreControllerTest, MirroringScalesTheWholeSection)
+{
+    Build();
+    bool sawX = false, sawZ = false;
+    for (int seed = 0; seed < 40 && !(sawX && sawZ); ++seed) {
+        core->WarmupSeeded(0, seed);
+        const glm::vec3 s = core->CurrentSection()->GetNode().LocalScale();
+        EXPECT_EQ(s.x, core->CurrentMirrorX() ? -1.0f : 1.0f);
+        EXPECT_EQ(s.z, core->CurrentMirrorZ() ? -1.0f : 1.0f);
+        sawX = sawX || core->CurrentMirrorX();
+        sawZ = sawZ || core->CurrentMirrorZ();
+        EXPECT_NE(core->CurrentSection()->Ground()->StartPos(), nullptr);
+    }
+    EXPECT_TRUE(sawX && sawZ);
+}
+
+TEST_F(CoreControllerTest, ReplaceableBuildingsAreSwappedInPlace)
+{
+    auto def = std::make_shared<CoreDef>(*shipped_);
+    def->buildings.randomBuildings.resize(1);  // a single template is still used
+    Build(def);
+    core->WarmupSeeded(0, 7);
+    Section* section = core->CurrentSection();
+    // Where the template's replaceable lots are, in the built (maybe mirrored) section.
+    const Section* tmpl = core->CurrentLevelTemplates()[0].Get();
+    std::vector<Building*> lots;
+    tmpl->GetComponentsInChildren(lots, false);
+    std::vector<glm::vec3> expected;
+    const glm::mat4 toTemplateRoot = tmpl->GetNode().WorldToLocalMatrix();
+    for (Building* b : lots)
+        if (b->canReplace)
+            expected.push_back(
+                section->GetNode().TransformPoint(glm::vec3(toTemplateRoot * glm::vec4(b->GetNode().Position(), 1))));
+    ASSERT_FALSE(expected.empty());
+
+    std::vector<Building*> built;
+    section->GetComponentsInChildren(built, false);
+    std::vector<glm::vec3> replacements;
+    for (Building* b : built) {
+        if (b->GetObject().IsDestroying()) continue;
+        EXPECT_FALSE(b->canReplace) << b->GetObject().GetName();
+        if (b->GetObject().GetName() == def->buildings.randomBuildings[0]->GetObject().GetName())
+            replacements.push_back(b->GetNode().Position());
+    }
+    ASSERT_EQ(replacements.size(), expected.size());
+    for (const glm::vec3& p : expected) {
+        bool found = false;
+        for (const glm::vec3& q : replacements) found = found || glm::length(p - q) < 1e-4f;
+        EXPECT_TRUE(found) << p.x << "," << p.z;
+    }
+}
+
+TEST_F(CoreControllerTest, StatesEventsAndRevive)
+{
+    Build();
+    std::vector<std::string> seen;
+    auto s1 = core->onWarmup.Subscribe([&] { seen.push_back("warmup"); });
+    auto s2 = core->onGameStarted.Subscribe([&] {
+        seen.push_back(core->GameStateMachine.CurrentState() == &core->GS_WARMUP ? "started(in warmup)" : "started");
+    });
+    auto s3 = core->onRevive.Subscribe([&] { seen.push_back("revive"); });
+    engine::LogCapture log;
+    core->Warmup(0);
+    EXPECT_EQ(core->GetCurrentInputsListener(), nullptr);
+    core->Go();
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED);
+    EXPECT_TRUE(core->CanRevive());
+    core->Revive();
+    EXPECT_FALSE(core->CanRevive());
+    core->ReviveDone = false;
+    EXPECT_TRUE(core->CanRevive());
+    EXPECT_EQ(seen, (std::vector<std::string>{"warmup", "started(in warmup)", "revive"}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Enter Game"));
+    EXPECT_EQ(score->Score(), 0);
+    EXPECT_EQ(score->Combo(), 1);
+}
+
+TEST_F(CoreControllerTest, ThePassageBuildsTheNextSectionAndWinsAfterTheLast)
+{
+    Build();
+    core->WarmupSeeded(7, 3);  // two forced sections
+    core->Go();
+    std::vector<int> changed;
+    int won = 0;
+    auto s1 = core->onSectionChanged.Subscribe([&] { changed.push_back(core->CurrentSectionIndex()); });
+    auto s2 = core->onGameWon.Subscribe([&] { ++won; });
+    const Section* firstSection = core->CurrentSection();
+
+    core->EndSection();
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_SECTION_ENDING);
+    Frames(40);  // past sectionEndingDuration (0.5 s): the next section is built
+    EXPECT_EQ(changed, std::vector<int>{1});
+    EXPECT_NE(core->CurrentSection(), firstSection);
+    EXPECT_EQ(core->CurrentSection()->GetObject().GetName(), "Gauntlet");
+    Frames(70);  // past sectionTransitionDuration (1 s): played again
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED);
+
+    core->EndSection();
+    Frames(40);
+    EXPECT_EQ(changed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WON);
+}
+
+TEST_F(CoreControllerTest, AWarmupEmptiesTheContainer)
+{
+    Build();
+    core->Warmup(0);
+    Frames(1);
+    engine::Object* dyn = core->DynamicCont();
+    ASSERT_EQ(dyn->GetNode().ChildCount(), 1u);
+    const Section* before = core->CurrentSection();
+    core->Warmup(1);
+    Frames(1);  // the previous section goes at the end of the frame
+    EXPECT_EQ(dyn->GetNode().ChildCount(), 1u);
+    EXPECT_NE(core->CurrentSection(), before);
+}
+
+}  // namespace
+}  // namespace game_test
