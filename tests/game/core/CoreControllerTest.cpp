@@ -37,16 +37,16 @@ struct Built {
 
 class CoreControllerTest : public ::testing::Test {
 protected:
-    CoreControllerTest()
+    void SetUp() override
     {
         engine::Time::Reset();
         previousRoot_ = engine::Assets::ContentRoot();
         engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
         std::vector<engine::ContentError> errors;
         shipped_ = engine::Assets::Load<CoreDef>("defs/Core.json", &errors);
-        EXPECT_TRUE(shipped_) << (errors.empty() ? "" : errors.front().ToString());
+        ASSERT_TRUE(shipped_) << (errors.empty() ? "" : errors.front().ToString());
     }
-    ~CoreControllerTest() override
+    void TearDown() override
     {
         core = nullptr;
         app.reset();
