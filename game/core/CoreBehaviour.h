@@ -7,7 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Fields.h"
-#include "game/core/CoreDef.h"
+
+class CoreDef;
 
 class CoreBehaviour : public engine::Component {
 public:
@@ -23,3 +24,6 @@ public:
 private:
     mutable std::shared_ptr<const ::CoreDef> coreDef_;
 };
+
+// After the class: CoreDef's header names types derived from CoreBehaviour.
+#include "game/core/CoreDef.h"

@@ -9,6 +9,8 @@
 #include "engine/platform/Device.h"
 #include "game/ambiance/AmbianceController.h"
 #include "game/characters/Building.h"
+#include "game/characters/CamController.h"
+#include "game/characters/TransparencyChecker.h"
 #include "game/core/GroundTileTemplate.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/ScoreController.h"
@@ -78,6 +80,11 @@ void CoreController::EnterWarmup()
     SetupAmbiance();
     GenerateLevel();
     CreateCurrentSection();
+    // The camera and the see-through checker follow the run's player (none yet).
+    CamController* rig = cam.Get();
+    if (TransparencyChecker* checker = transparencyChecker.Get())
+        checker->Setup(nullptr, rig ? rig->cam.Get() : nullptr);
+    if (rig) rig->Setup(nullptr);
     onWarmup.Invoke();
     debugForcedLevel.clear();
 }

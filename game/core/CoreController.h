@@ -15,9 +15,9 @@
 // level's generator. WarmupSeeded names the seed outright (the command line's
 // --seed, tests).
 //
-// The player, the enemies, the camera and the see-through checker join the
-// controller with the characters; until then no player is created and no state
-// has an input receiver.
+// The player and the enemies join the controller with the characters; until then
+// no player is created, the camera rig has nothing to follow and no state has an
+// input receiver.
 #include <cstdint>
 #include <vector>
 
@@ -36,13 +36,17 @@
 
 class Section;
 class ScoreController;
+class CamController;
+class TransparencyChecker;
 
 class CoreController final : public CoreBehaviour {
 public:
     ENGINE_COMPONENT(CoreController)
 
     engine::AssetRef<::CoreDef> def;
+    engine::Ref<CamController> cam;
     engine::Ref<ScoreController> scoreController;
+    engine::Ref<TransparencyChecker> transparencyChecker;
     std::vector<engine::Ref<Section>> debugForcedLevel;
     bool debugForceMirrorX = false;
     bool debugForceMirrorZ = false;
@@ -51,7 +55,9 @@ public:
     static void Reflect(F& f)
     {
         f.Field("def", &CoreController::def);
+        f.Field("cam", &CoreController::cam);
         f.Field("scoreController", &CoreController::scoreController);
+        f.Field("transparencyChecker", &CoreController::transparencyChecker);
         f.Field("dynamicCont", &CoreController::dynamicCont_);
         f.Field("debugForcedLevel", &CoreController::debugForcedLevel, engine::NotAuthored);
         f.Field("debugForceMirrorX", &CoreController::debugForceMirrorX, engine::NotAuthored);

@@ -244,3 +244,8 @@ public:
     static void Reflect(F&)
     {}
 };
+
+// The types the field lists above name, complete wherever CoreDef is read or written.
+#include "game/characters/Building.h"
+#include "game/core/GroundTileTemplate.h"
+#include "game/core/Section.h"
