@@ -14,6 +14,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "engine/platform/sdl/SdlRumble.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -206,11 +207,13 @@ int main(int argc, char** argv)
             overlay->SetVisible(shown && std::string(shown) == "1");
             renderer->AddLayer(overlay.get(), engine::Renderer::kDebugOverlayOrder);
         }
+        if (sdl) engine::SdlRumble::Install();  // vibration: game controller rumble, windowed only
         engine::Audio::Init(gl == nullptr);
         engine::Audio::AttachTo(app.GetScene());
         code = app.Run(cl.frames);
         engine::Audio::DetachFrom(app.GetScene());
         engine::Audio::Shutdown();
+        engine::Rumble::SetBackend(nullptr);  // vibration: controller rumble off with the window
         engine::Preferences::Save();
         if (!cl.screenshot.empty()) {
             std::vector<std::uint8_t> pixels;

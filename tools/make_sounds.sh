@@ -13,7 +13,11 @@ sox -R -n -r 22050 -c 1 -b 16 "$out/hit.wav" synth 0.12 pluck 180 fade 0 0.12 0.
 sox -R -n -r 22050 -c 1 -b 16 "$out/whoosh.wav" synth 0.45 pinknoise bandpass 900 1.5 fade q 0.2 0.45 0.25 gain -6
 # win: a rising three-note chime
 sox -R -n -r 22050 -c 1 -b 16 "$out/win.wav" synth 0.18 sine 523.25 : synth 0.18 sine 659.25 : synth 0.4 sine 783.99 fade 0 0.4 0.3 gain -6
-for name in hit whoosh win; do
+# pop: a quick falling blip
+sox -R -n -r 22050 -c 1 -b 16 "$out/pop.wav" synth 0.15 sine 900-250 fade 0 0.15 0.1 gain -6
+# crumble: low rumbling noise dying away
+sox -R -n -r 22050 -c 1 -b 16 "$out/crumble.wav" synth 0.9 brownnoise lowpass 400 fade 0.02 0.9 0.7 gain -3
+for name in hit whoosh win pop crumble; do
     printf '{"$type": "AudioClipAsset", "file": "audio/%s.wav"}\n' "$name" > "$out/$name.json"
 done
 

@@ -39,6 +39,7 @@ protected:
         if (!window_) GTEST_SKIP() << why;
         if (window_->IsGles() != GetParam()) GTEST_SKIP() << "the driver offers no OpenGL ES 3 context";
         window_->DrawableSize(width_, height_);
+        previousScreen_ = {engine::Screen::Width(), engine::Screen::Height()};
         engine::Screen::SetSize(width_, height_);
         engine::Time::Reset();
         engine::Input::Reset();
@@ -48,7 +49,7 @@ protected:
     void TearDown() override
     {
         engine::Input::Reset();
-        engine::Screen::SetSize(540, 960);
+        if (previousScreen_.x > 0) engine::Screen::SetSize(previousScreen_.x, previousScreen_.y);
         if (!previousRoot_.empty()) engine::Assets::SetContentRoot(previousRoot_);
     }
 
@@ -84,6 +85,7 @@ protected:
     engine::SdlBackend* window_ = nullptr;
     int width_ = 0, height_ = 0;
     std::string previousRoot_;
+    glm::ivec2 previousScreen_{0};
 };
 
 TEST_P(WidgetsWindowTest, TheTestScreenDrawsAndAnswersClicks)

@@ -24,6 +24,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/gl/GLDevice.h"
 
@@ -46,6 +47,7 @@ protected:
         device_ = std::make_unique<engine::GLDevice>();
         ASSERT_TRUE(device_->Ok()) << device_->Error();
         window_->DrawableSize(width_, height_);
+        engine::Screen::SetSize(width_, height_);  // other tests may have set another size
     }
 
     void TearDown() override { device_.reset(); }

@@ -1,0 +1,5 @@
+#include "game/characters/DeathZone.h"
+
+#include "engine/reflect/Fields.h"
+
+ENGINE_REGISTER_COMPONENT(DeathZone)

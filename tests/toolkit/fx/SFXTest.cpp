@@ -1,0 +1,172 @@
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FxFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "toolkit/fx/SFX.h"
+#include "toolkit/fx/SFXInstance.h"
+
+namespace fx_test {
+namespace {
+
+using Varn::Toolkit::SFX;
+using Varn::Toolkit::SFXInstance;
+using SFXTest = FxTest;
+
+TEST_F(SFXTest, ClipOnlyMakesA2DSoundThatEndsTheFrameAfterItsClip)
+{
+    engine::Node& parent = scene.CreateObject("Counter")->GetNode();
+    parent.SetPosition({2, 3, 4});
+    SFX record;
+    record.clip = Clip("hit");
+    record.group = "SFX";
+
+    engine::Ref<SFXInstance> sound = record.Play(&parent);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->GetObject().GetName(), "SFX_hit");
+    EXPECT_EQ(sound->GetNode().Parent(), &parent);
+    EXPECT_EQ(sound->GetNode().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_TRUE(sound->autoDestroyOnEnd);
+    engine::AudioSource* source = sound->audioSource;
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source, sound->GetComponent<engine::AudioSource>());
+    EXPECT_EQ(source->spatialBlend, 0.0f);
+    EXPECT_EQ(source->outputAudioMixerGroup, "SFX");
+    EXPECT_TRUE(source->IsPlaying());
+
+    // The voice ends within the frame that passes the clip's length; the object
+    // goes on the next frame.
+    const float length = source->Clip()->Length();
+    const double frame = 1.0 / 60.0;
+    const int endFrame = static_cast<int>(std::ceil(length / frame));
+    Steps(endFrame - 1, frame);
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(source->IsPlaying());
+    Steps(1, frame);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(source->IsPlaying());
+    Steps(1, frame);
+    EXPECT_FALSE(sound);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(SFXTest, NeitherTemplateNorClipPlaysNothing)
+{
+    engine::Node& parent = scene.CreateObject("Counter")->GetNode();
+    const size_t before = scene.ObjectCount();
+    SFX record;
+    record.group = "SFX";
+    EXPECT_EQ(record.Play(&parent), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), before);
+}
+
+TEST_F(SFXTest, CustomTemplateIsClonedWithTheRecordsClipAndGroup)
+{
+    engine::Object* tmpl = engine::Object::Create("Chime", nullptr);
+    auto* tmplSource = tmpl->AddComponent<engine::AudioSource>();
+    tmplSource->clip = Clip("whoosh");
+    tmplSource->playOnAwake = false;
+    tmplSource->volume = 0.5f;
+    auto* tmplSound = tmpl->AddComponent<SFXInstance>();
+    tmplSound->autoDestroyOnEnd = false;
+    tmpl->GetNode().SetLocalPosition({1, 1, 1});
+
+    struct Case {
+        const char* label;
+        const char* clip;  // record's clip, "" for none
+        bool templateHasClip;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"record's clip wins", "win", true, "SFX_win"},
+        {"template's clip", "", true, "SFX_whoosh"},
+        {"no clip anywhere", "", false, "SFX_noclip"},
+    };
+    engine::Node& parent = scene.CreateObject("Owner")->GetNode();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.templateHasClip) tmplSource->clip = {};
+        SFX record;
+        record.customTemplate = tmplSound;
+        if (*c.clip) record.clip = Clip(c.clip);
+        record.group = "Music";
+
+        SFXInstance* sound = record.Play(&parent);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_NE(sound, tmplSound);
+        EXPECT_EQ(sound->GetObject().GetName(), c.name);
+        EXPECT_EQ(sound->GetNode().Parent(), &parent);
+        EXPECT_EQ(sound->GetNode().LocalPosition(), glm::vec3(0.0f));
+        ASSERT_NE(sound->audioSource.Get(), nullptr);
+        EXPECT_EQ(sound->audioSource->GetNode().Parent(), &parent);  // the clone's own source
+        EXPECT_EQ(sound->audioSource->volume, 0.5f);
+        EXPECT_EQ(sound->audioSource->outputAudioMixerGroup, "Music");
+        EXPECT_EQ(sound->audioSource->IsPlaying(), c.templateHasClip);
+    }
+    // Kept after their sounds end, as the template asks.
+    Steps(120);
+    EXPECT_EQ(parent.ChildCount(), 3u);
+    engine::DestroyImmediate(tmpl);
+}
+
+TEST_F(SFXTest, DisabledSoundObjectDestroysItselfOnlyWhenAskedTo)
+{
+    for (bool autoDestroy : {true, false}) {
+        SCOPED_TRACE(autoDestroy);
+        SFX record;
+        record.clip = Clip("music");
+        engine::Ref<SFXInstance> sound = record.Play(nullptr);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->GetNode().Parent(), nullptr);
+        sound->autoDestroyOnEnd = autoDestroy;
+        sound->GetObject().SetActive(false);
+        Steps(1);
+        EXPECT_EQ(static_cast<bool>(sound), !autoDestroy);
+    }
+}
+
+TEST_F(SFXTest, ScaleStepsSumCyclically)
+{
+    struct Case {
+        const char* label;
+        const std::vector<int>& scale;
+        std::vector<int> semitonesByCount;  // counts 0, 1, 2, ...
+    };
+    const Case cases[] = {
+        {"major", SFXInstance::majorScale, {0, 2, 4, 5, 7, 9, 11, 12, 14}},
+        {"major loop", SFXInstance::majorScaleLoop, {0, 2, 4, 5, 7, 9, 11, -2, 0}},
+        {"mirrored", SFXInstance::majorScaleMirrored, {0, 2, 4, 5, 7, 9, 11, 12, 11, 9, 7, 5, 4, 2, 0, 2}},
+        {"test", SFXInstance::test, {0, 2, 4, 5, 0, 0, 2, 4, 5, 7, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (int count = 0; count < static_cast<int>(c.semitonesByCount.size()); ++count)
+            EXPECT_EQ(SFXInstance::SemitonesFor(c.scale, count), c.semitonesByCount[count]) << "count " << count;
+        EXPECT_EQ(SFXInstance::SemitonesFor(c.scale, -3), 0);
+    }
+    EXPECT_EQ(SFXInstance::SemitonesFor(std::span<const int>(), 5), 0);
+}
+
+TEST_F(SFXTest, PitchRisesBy106PerSemitone)
+{
+    engine::Object* o = scene.CreateObject("Sound");
+    o->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    auto* sound = o->AddComponent<SFXInstance>();
+    sound->autoDestroyOnEnd = false;
+    ASSERT_NE(sound->audioSource.Get(), nullptr);  // taken from its own object
+
+    sound->RisingPitchShiftingScale(SFXInstance::majorScale, 7);
+    EXPECT_NEAR(sound->audioSource->pitch, std::pow(1.06, 12), 1e-5);
+    EXPECT_NEAR(sound->audioSource->pitch, 2.012f, 1e-3);
+    sound->RisingPitchShiftingSemiTone(-2);
+    EXPECT_NEAR(sound->audioSource->pitch, 1.0 / (1.06 * 1.06), 1e-6);
+    sound->RisingPitchShiftingScale(SFXInstance::majorScaleLoop, 0);
+    EXPECT_FLOAT_EQ(sound->audioSource->pitch, 1.0f);
+}
+
+}  // namespace
+}  // namespace fx_test

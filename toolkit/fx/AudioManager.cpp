@@ -1,0 +1,89 @@
+#include "toolkit/fx/AudioManager.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Time.h"
+
+namespace Varn::Toolkit {
+
+void AudioManager::Setup(bool masterEnabled, bool sfxEnabled, bool musicEnabled)
+{
+    SetMasterEnabled(masterEnabled);
+    SetMusicEnabled(musicEnabled);
+    SetSFXEnabled(sfxEnabled);
+}
+
+void AudioManager::SetMasterEnabled(bool enabled)
+{
+    if (engine::AudioListener* l = listener.Get()) l->SetEnabled(enabled);
+}
+
+void AudioManager::SetMusicEnabled(bool enabled)
+{
+    SetGroupEnabled(musicVolumeParamName, enabled);
+}
+
+void AudioManager::SetSFXEnabled(bool enabled)
+{
+    SetGroupEnabled(sfxVolumeParamName, enabled);
+}
+
+void AudioManager::SetGroupEnabled(const std::string& paramName, bool enabled)
+{
+    if (!engine::AudioMixer::HasGroup(mixer)) return;
+    engine::AudioMixer::SetFloat(paramName, enabled ? 0.0f : kDisabledDb);
+}
+
+void AudioManager::StopCurrentMusic()
+{
+    if (engine::AudioSource* source = currentMusicSource.Get()) source->Stop();
+    currentMusicSource = nullptr;
+}
+
+void AudioManager::PlayMusic(engine::AudioSource* source)
+{
+    StopCrossFade();
+    StopCurrentMusic();
+    if (!engine::IsAlive(source)) return;
+    source->volume = 1.0f;
+    source->Play();
+    currentMusicSource = source;
+}
+
+void AudioManager::CrossFadeMusic(engine::AudioSource* newSource, float duration)
+{
+    StopCrossFade();
+    engine::Ref<engine::AudioSource> prev = currentMusicSource;
+    currentMusicSource = newSource;
+    crossFadeRoutine = true;
+    StartRoutine(CrossFadeRoutine(prev, newSource, duration));
+    // Refused (inactive manager) or already over: nothing runs.
+    if (RunningRoutineCount() == 0) crossFadeRoutine = false;
+}
+
+void AudioManager::StopCrossFade()
+{
+    if (!crossFadeRoutine) return;
+    StopAllRoutines();
+    crossFadeRoutine = false;
+}
+
+engine::Routine AudioManager::CrossFadeRoutine(engine::Ref<engine::AudioSource> prevSource,
+                                               engine::Ref<engine::AudioSource> newSource, float duration)
+{
+    if (newSource) newSource->Play();
+    float t = 0.0f;
+    while (t < duration) {
+        const float k = t / duration;
+        if (prevSource) prevSource->volume = 1.0f - k;
+        if (newSource) newSource->volume = k;
+        co_await engine::EndOfFrame{};
+        t += engine::Time::DeltaTime();
+    }
+    if (prevSource) prevSource->Stop();
+    crossFadeRoutine = false;
+    co_await engine::NextFrame{};
+}
+
+}  // namespace Varn::Toolkit
+
+ENGINE_REGISTER_COMPONENT(Varn::Toolkit::AudioManager)

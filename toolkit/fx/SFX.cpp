@@ -1,0 +1,75 @@
+#include "toolkit/fx/SFX.h"
+
+#include <string_view>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "toolkit/fx/SFXInstance.h"
+
+namespace Varn::Toolkit {
+
+namespace {
+
+/// A clip's name without folders and extension ("audio/hit.wav" → "hit").
+std::string_view ClipName(const engine::AudioClip& clip)
+{
+    std::string_view name = clip.name;
+    if (size_t slash = name.find_last_of("/\\"); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    if (size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    return name;
+}
+
+}  // namespace
+
+SFXInstance* SFX::Play(engine::Node* parent) const
+{
+    if (!customTemplate && !clip) return nullptr;
+    SFXInstance* instance = Instanciate(parent);
+    if (!engine::IsAlive(instance)) return nullptr;
+    engine::AudioSource* source = instance->audioSource.Get();
+    if (source) {
+        if (clip) source->clip = clip;
+        if (!group.empty()) source->outputAudioMixerGroup = group;
+    }
+    const engine::AudioClip* playing = source ? source->Clip() : nullptr;
+    std::string name = "SFX_";
+    if (playing)
+        name += ClipName(*playing);
+    else
+        name += "noclip";
+    instance->GetObject().SetName(std::move(name));
+    if (source) source->Play();
+    return instance;
+}
+
+SFXInstance* SFX::Instanciate(engine::Node* parent) const
+{
+    SFXInstance* instance = nullptr;
+    if (!customTemplate) {
+        instance = createDefaultInstance(parent);
+    } else {
+        instance = engine::Instantiate(customTemplate.Get(), parent);
+        // A clone born inactive takes its source on activation; take it now.
+        if (engine::IsAlive(instance) && !instance->audioSource)
+            instance->audioSource = instance->GetComponent<engine::AudioSource>();
+    }
+    if (!engine::IsAlive(instance)) return nullptr;
+    instance->GetNode().SetLocalPosition(glm::vec3(0.0f));
+    return instance;
+}
+
+SFXInstance* SFX::createDefaultInstance(engine::Node* parent)
+{
+    engine::Object* obj = engine::Object::Create("SFX", engine::Scene::Active(), parent);
+    auto* source = obj->AddComponent<engine::AudioSource>();
+    source->spatialBlend = 0.0f;
+    source->playOnAwake = true;
+    auto* instance = obj->AddComponent<SFXInstance>();
+    instance->autoDestroyOnEnd = true;
+    instance->audioSource = source;
+    return instance;
+}
+
+}  // namespace Varn::Toolkit

@@ -1,0 +1,52 @@
+#pragma once
+// Varn::Toolkit::SFX — a sound to play, embedded in the objects that use it.
+//
+// Play(parent) makes a sound object under `parent` (a clone of customTemplate, or a
+// plain object with a 2D audio source and an SFXInstance), gives it the clip and
+// the mixer group, names it "SFX_<clip name>" ("SFX_noclip" without a clip) and
+// starts it. The sound object destroys itself when its sound ends or when it is
+// disabled, so a sound played under an effect ends with the effect. A record with
+// neither template nor clip plays nothing. Sound objects are not pooled.
+#include <string>
+
+#include "engine/audio/AudioClipAsset.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/AssetRef.h"
+#include "engine/reflect/Fields.h"
+
+namespace engine {
+class Node;
+}
+
+namespace Varn::Toolkit {
+
+class SFXInstance;
+
+class SFX {
+public:
+    /// Cloned instead of the default sound object; none: the default one.
+    engine::Ref<SFXInstance> customTemplate;
+    /// The sound; none: the template's own clip.
+    engine::AssetRef<engine::AudioClipAsset> clip;
+    /// Name of the mixer group the sound goes through; empty: left as it is
+    /// (the default sound object then plays through Master).
+    std::string group;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("customTemplate", &SFX::customTemplate);
+        f.Field("clip", &SFX::clip);
+        f.Field("group", &SFX::group);
+    }
+
+    /// Starts the sound under `parent`; answers the sound object, or nullptr when
+    /// the record has neither template nor clip.
+    SFXInstance* Play(engine::Node* parent) const;
+
+private:
+    SFXInstance* Instanciate(engine::Node* parent) const;
+    static SFXInstance* createDefaultInstance(engine::Node* parent);
+};
+
+}  // namespace Varn::Toolkit

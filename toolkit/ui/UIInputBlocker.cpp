@@ -1,0 +1,3 @@
+#include "toolkit/ui/UIInputBlocker.h"
+
+ENGINE_REGISTER_COMPONENT(Varn::Toolkit::UI::UIInputBlocker)
