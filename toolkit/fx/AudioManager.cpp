@@ -54,6 +54,7 @@ void AudioManager::CrossFadeMusic(engine::AudioSource* newSource, float duration
     StopCrossFade();
     engine::Ref<engine::AudioSource> prev = currentMusicSource;
     currentMusicSource = newSource;
+    fadingOut_ = prev;
     crossFadeRoutine = true;
     StartRoutine(CrossFadeRoutine(prev, newSource, duration));
     // Refused (inactive manager) or already over: nothing runs.
@@ -65,6 +66,11 @@ void AudioManager::StopCrossFade()
     if (!crossFadeRoutine) return;
     StopAllRoutines();
     crossFadeRoutine = false;
+    // A fade given up mid-way: the music it was fading out stops (it would play on
+    // at its partial volume for ever), the one it was fading in is at full volume.
+    if (engine::AudioSource* out = fadingOut_.Get()) out->Stop();
+    fadingOut_ = nullptr;
+    if (engine::AudioSource* in = currentMusicSource.Get()) in->volume = 1.0f;
 }
 
 engine::Routine AudioManager::CrossFadeRoutine(engine::Ref<engine::AudioSource> prevSource,
@@ -80,6 +86,8 @@ engine::Routine AudioManager::CrossFadeRoutine(engine::Ref<engine::AudioSource> 
         t += engine::Time::DeltaTime();
     }
     if (prevSource) prevSource->Stop();
+    if (newSource) newSource->volume = 1.0f;  // the loop's last step stops short of it
+    fadingOut_ = nullptr;
     crossFadeRoutine = false;
     co_await engine::NextFrame{};
 }

@@ -78,6 +78,7 @@ private:
     engine::Ref<engine::AudioSource> currentMusicSource;
     // The cross-fade runs as this component's only routine; true while it does.
     bool crossFadeRoutine = false;
+    engine::Ref<engine::AudioSource> fadingOut_;  // the music the running fade lowers
 };
 
 }  // namespace Varn::Toolkit

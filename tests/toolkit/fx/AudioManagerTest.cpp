@@ -110,7 +110,7 @@ TEST_F(AudioManagerTest, CrossFadeMovesBothVolumesOverGameTimeThenStopsTheOldMus
     Steps(1, 0.25);
     EXPECT_FALSE(a->IsPlaying());
     EXPECT_TRUE(b->IsPlaying());
-    EXPECT_FLOAT_EQ(b->volume, 7.0f / 8.0f);
+    EXPECT_FLOAT_EQ(b->volume, 1.0f);  // ends at full volume
     EXPECT_FALSE(manager->IsCrossFading());
 }
 
@@ -130,9 +130,9 @@ TEST_F(AudioManagerTest, CrossFadeStandsStillAtTimeScaleZero)
     EXPECT_FALSE(a->IsPlaying());
 }
 
-// A fade that is given up leaves its sources where they were: only the current
-// music is stopped by PlayMusic, so the old one of the fade keeps playing.
-TEST_F(AudioManagerTest, AbandonedCrossFadeLeavesItsSourcesAsTheyWere)
+// A fade that is given up stops the music it was lowering: nothing plays on at a
+// partial volume behind the new music.
+TEST_F(AudioManagerTest, AnAbandonedCrossFadeStopsTheMusicItWasLowering)
 {
     engine::AudioSource* a = Music("A");
     engine::AudioSource* b = Music("B");
@@ -143,12 +143,22 @@ TEST_F(AudioManagerTest, AbandonedCrossFadeLeavesItsSourcesAsTheyWere)
     manager->PlayMusic(c);
     EXPECT_FALSE(manager->IsCrossFading());
     Steps(8, 0.25);
-    EXPECT_TRUE(a->IsPlaying());
-    EXPECT_FLOAT_EQ(a->volume, 0.5f);
+    EXPECT_FALSE(a->IsPlaying());
     EXPECT_FALSE(b->IsPlaying());
-    EXPECT_FLOAT_EQ(b->volume, 0.5f);
     EXPECT_TRUE(c->IsPlaying());
     EXPECT_EQ(c->volume, 1.0f);
+
+    // A new fade in the middle of one: the first fade's old music stops, its new
+    // music is faded out by the second.
+    manager->CrossFadeMusic(a, 2.0f);
+    Steps(4, 0.25);
+    manager->CrossFadeMusic(b, 1.0f);
+    EXPECT_FALSE(c->IsPlaying());
+    EXPECT_EQ(a->volume, 1.0f);
+    Steps(6, 0.25);
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_TRUE(b->IsPlaying());
+    EXPECT_EQ(b->volume, 1.0f);
 }
 
 TEST_F(AudioManagerTest, CrossFadeWithMissingSourcesSkipsThem)
