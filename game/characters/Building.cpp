@@ -1,8 +1,158 @@
 #include "game/characters/Building.h"
 
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshMerge.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/characters/AI.h"
+#include "game/characters/Player.h"
+#include "toolkit/vibration/VibrationManager.h"
+
 ENGINE_REGISTER_COMPONENT(Building)
+
+namespace {
+
+const BuildingDef& Tuning(const Building& building)
+{
+    static const BuildingDef fallback;
+    const CoreDef* def = building.CoreDef();
+    return def ? def->buildings : fallback;
+}
+
+}  // namespace
 
 void Building::Awake()
 {
     currentHp_ = initHp;
+
+    bool anyRenderer = false;
+    for (const auto& r : meshRenderers) anyRenderer = anyRenderer || r;
+    if (!anyRenderer) {
+        std::vector<engine::MeshRenderer*> found;
+        GetComponentsInChildren(found);
+        meshRenderers.assign(found.begin(), found.end());
+    }
+
+    if (!collider) AddCollider();
+    if (!deathZone) deathZone = GetObject().AddComponent<DeathZone>();
+}
+
+void Building::AddCollider()
+{
+    engine::MeshCollider* added = GetObject().AddComponent<engine::MeshCollider>();
+    collider = added;
+    if (GetComponent<engine::MeshFilter>()) return;  // the collider takes the object's own mesh
+
+    // The meshes lie on children: collide with all of them, in the building's space.
+    const glm::mat4 toLocal = GetNode().WorldToLocalMatrix();
+    std::vector<engine::MeshMerge::Entry> entries;
+    for (const auto& ref : meshRenderers) {
+        engine::MeshRenderer* r = ref.Get();
+        engine::MeshFilter* filter = r ? r->GetComponent<engine::MeshFilter>() : nullptr;
+        const engine::Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+        if (!mesh) continue;
+        entries.push_back({mesh, -1, toLocal * r->GetNode().LocalToWorldMatrix()});
+    }
+    if (entries.empty()) return;
+    added->sharedMesh = std::make_shared<const engine::Mesh>(engine::MeshMerge::Combine(entries));
+    added->Refresh();
+}
+
+void Building::OnCollisionEnter(const engine::Collision& collision)
+{
+    if (currentHp_ <= 0 || !engine::IsAlive(collision.gameObject)) return;
+    const BuildingDef& def = Tuning(*this);
+
+    engine::Ref<Building> self(this);
+    if (collision.gameObject->GetComponent<AI>()) {
+        TakeDamages(glm::length(collision.relativeVelocity) * def.aiHitDamagesPerSpeed, collision.contact.point);
+        if (!self || !engine::IsAlive(collision.gameObject)) return;
+    }
+    if (collision.gameObject->GetComponentInParent<Player>()) {
+        const float damages = destroyOnPlayerTouch ? currentHp_ + 1 : def.playerHitDamages;
+        TakeDamages(damages, collision.contact.point);
+    }
+}
+
+void Building::TakeDamages(float damages, glm::vec3 from)
+{
+    currentHp_ -= damages;
+
+    engine::Ref<Building> self(this);
+    engine::Node* parent = GetNode().Parent();
+    if (Varn::Toolkit::FX* instance = Varn::Toolkit::FX::TryPlayInstance(hitFx.Get(), &GetNode(), parent)) {
+        instance->GetNode().SetPosition(from);
+        if (auto* particles = instance->GetComponentInChildren<engine::ParticleSystem>(true)) {
+            // The authored bursts are silenced; one due at time 0 already went out when
+            // the copy started playing, so the copy is cleared before the hit's own share.
+            for (engine::ParticleBurst& burst : particles->bursts) burst.count = 0;
+            particles->Clear();
+            particles->Emit(static_cast<int>(std::trunc(Tuning(*this).hitFxPerDamages * damages)));
+        }
+    }
+    if (!self) return;
+
+    if (currentHp_ <= 0 && !collapsing_) {
+        collapsing_ = true;
+        StartRoutine(Collapse());
+    }
+}
+
+float Building::GetTotaltHeight() const
+{
+    const glm::vec3 origin = GetNode().Position();
+    engine::Bounds box{origin, origin};
+    for (const auto& ref : meshRenderers) {
+        if (engine::MeshRenderer* r = ref.Get()) {
+            const engine::Bounds b = r->GetBounds();
+            box.Encapsulate(b.min);
+            box.Encapsulate(b.max);
+        }
+    }
+    return box.Size().y;
+}
+
+engine::Routine Building::Collapse()
+{
+    engine::Node* parent = GetNode().Parent();
+    engine::Ref<Varn::Toolkit::FX> destroyInstance(
+        Varn::Toolkit::FX::TryPlayInstance(Tuning(*this).destroyFx.Get(), &GetNode(), parent));
+
+    if (destroyedObject) {
+        if (engine::Object* rubble = engine::Instantiate(destroyedObject.Get(), &GetNode()))
+            rubble->GetNode().SetParent(parent, true);
+    }
+
+    float remainingHeight = GetTotaltHeight();
+    float speed = 0;
+    // At least one frame, so a building that measures nothing still gives its pulse.
+    do {
+        const float dt = engine::Time::DeltaTime();
+        const float step = speed * dt;
+        engine::Node& node = GetNode();
+        node.SetPosition(node.Position() + node.Rotation() * glm::vec3(0, step, 0));
+        speed += engine::PhysicsWorld::Of(*GetScene()).Gravity().y * Tuning(*this).fallGravityMultiplier * dt;
+        remainingHeight -= std::abs(step);
+        Varn::Toolkit::Vibration::VibrationManager::Vibrate(Varn::Toolkit::Vibration::VibrationManager::SMALL);
+        co_await engine::EndOfFrame{};
+    } while (remainingHeight > 0);
+
+    if (Varn::Toolkit::FX* instance = destroyInstance.Get()) {
+        std::vector<engine::ParticleSystem*> systems;
+        instance->GetComponentsInChildren(systems, true);
+        for (engine::ParticleSystem* p : systems) p->Stop();
+    }
+
+    engine::Ref<Building> self(this);
+    onBreak.Invoke();
+    if (!self || GetObject().IsDestroying()) co_return;
+    engine::Destroy(&GetObject());
 }

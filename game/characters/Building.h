@@ -1,46 +1,113 @@
 #pragma once
-// Building: a destructible obstacle of a section. This is its authored data, which
-// the section builder reads (`canReplace`: swapped for one of
-// BuildingDef.randomBuildings when a section is created); its hits, collapse and
-// break come with the characters and combat code.
+// Building: a destructible obstacle of a section.
+//
+// Creation (Awake): CurrentHp = initHp; an empty meshRenderers list is filled with
+// the active mesh renderers of the building's object and its descendants; a missing
+// collider is added as a MeshCollider on the building's object (when that object has
+// no mesh of its own, the collider is given the building's meshes merged in the
+// building's local space, so a building whose meshes lie on children still collides
+// with its visible shape); a missing deathZone is added on the building's object, so
+// enemies die on contact.
+//
+// Hits. Collision starts on the building's object (its own collider) are read as:
+//   - an object carrying an AI itself: relative speed × aiHitDamagesPerSpeed;
+//   - an object with a Player on it or an ancestor: playerHitDamages, or
+//     CurrentHp + 1 when destroyOnPlayerTouch;
+// each through TakeDamages at the contact point. Collisions are ignored once
+// CurrentHp is at or below 0. The special attack calls TakeDamages directly.
+//
+// TakeDamages subtracts without clamping, plays hitFx at the hit point with its
+// authored bursts silenced (the burst counts of the copy's first particle system
+// set to 0, and what a time-0 burst already emitted cleared) and exactly
+// trunc(hitFxPerDamages × damages) particles emitted at once on that system, and starts the collapse the first
+// time CurrentHp reaches 0 or less. Later hits still subtract and show particles
+// but start nothing: a building collapses once.
+//
+// Collapse: destroyFx plays where the building stands, the rubble (destroyedObject)
+// is cloned in the building's pose and moved under the building's parent, then the
+// building sinks by its measured height under gravity × fallGravityMultiplier, one
+// SMALL haptic pulse per frame (at least one frame: a building that measures
+// nothing still pulses once and breaks at the end of that frame). At the end the destruction particles are stopped,
+// onBreak fires (once) and the building's object is destroyed; the rubble stays.
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/characters/DeathZone.h"
 #include "game/core/CoreBehaviour.h"
+#include "toolkit/fx/FX.h"
+
+namespace engine {
+struct Collision;
+}
 
 class Building : public CoreBehaviour {
 public:
     ENGINE_COMPONENT(Building)
 
+    /// Authored; the collapse measures the height from the renderers instead.
     float height = 0;
+    /// Starting hit points; authored.
     float initHp = 0;
+    /// Particles shown where a hit lands; authored (its first particle system
+    /// receives the emitted particles).
+    engine::Ref<Varn::Toolkit::FX> hitFx;
+    /// The section builder may swap this building for a random one.
     bool canReplace = true;
+    /// A touch by the player destroys the building outright; authored.
     bool destroyOnPlayerTouch = false;
+    /// The visible meshes; empty: every active mesh renderer at or below the building.
     std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;
+    /// The collision shape; none: one is added on creation.
     engine::Ref<engine::MeshCollider> collider;
+    /// The building's death zone; none: one is added on creation.
+    engine::Ref<DeathZone> deathZone;
+    /// Fired when the collapse ends, just before the building is removed.
+    engine::Event<> onBreak;
+    /// Rubble left where the building stood; may be none; authored.
     engine::Ref<engine::Object> destroyedObject;
 
     template <class F>
     static void Reflect(F& f)
     {
+        CoreBehaviour::Reflect(f);
         f.Field("height", &Building::height);
         f.Field("initHp", &Building::initHp);
+        f.Field("CurrentHp", &Building::currentHp_, engine::NotAuthored);
+        f.Field("hitFx", &Building::hitFx);
         f.Field("canReplace", &Building::canReplace);
         f.Field("destroyOnPlayerTouch", &Building::destroyOnPlayerTouch);
         f.Field("meshRenderers", &Building::meshRenderers);
         f.Field("collider", &Building::collider);
+        f.Field("deathZone", &Building::deathZone);
         f.Field("destroyedObject", &Building::destroyedObject);
-        f.Field("CurrentHp", &Building::currentHp_, engine::NotAuthored);
     }
 
     float CurrentHp() const { return currentHp_; }
+    /// The collapse has started (it never starts twice).
+    bool Collapsing() const { return collapsing_; }
+
+    /// Subtracts `damages`, shows the hit at the world point `from`, and starts the
+    /// collapse when the hit points reach 0 or less for the first time.
+    void TakeDamages(float damages, glm::vec3 from);
+    /// Vertical size of the box around the building's position and the world
+    /// bounds of its meshRenderers.
+    float GetTotaltHeight() const;
 
     void Awake() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
+    engine::Routine Collapse();
+    void AddCollider();
+
     float currentHp_ = 0;
+    bool collapsing_ = false;
 };

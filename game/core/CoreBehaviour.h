@@ -7,8 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/Fields.h"
-
-class CoreDef;
+#include "game/core/CoreDef.h"
 
 class CoreBehaviour : public engine::Component {
 public:
@@ -24,6 +23,3 @@ public:
 private:
     mutable std::shared_ptr<const ::CoreDef> coreDef_;
 };
-
-// After the class: CoreDef's header names types derived from CoreBehaviour.
-#include "game/core/CoreDef.h"

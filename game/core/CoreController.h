@@ -29,7 +29,7 @@
 #include "engine/reflect/Fields.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreCurrenciesController.h"
-#include "game/core/CoreDef.h"
+#include "game/core/CoreDefTypes.h"
 #include "game/core/GameStateType.h"
 #include "toolkit/fsm/FiniteStateMachine.h"
 #include "toolkit/random/SeededRandom.h"

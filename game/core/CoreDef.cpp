@@ -3,9 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "game/characters/Building.h"
-#include "game/core/GroundTileTemplate.h"
-#include "game/core/Section.h"
+#include "game/core/CoreDefTypes.h"
 
 ENGINE_REGISTER_TYPE(CoreDef)
 ENGINE_REGISTER_TYPE(MetaDef)

@@ -15,6 +15,11 @@
 class Section;
 class GroundTileTemplate;
 class Building;
+class Player;
+class AI;
+namespace Varn::Toolkit {
+class FX;
+}
 
 /// Health of a character (the player's health handler).
 struct HealthDef {
@@ -31,8 +36,9 @@ struct HealthDef {
     }
 };
 
-/// Player character tuning. (The character's template joins with the character.)
+/// Player character tuning.
 struct PlayerDef {
+    engine::Ref<Player> template_;  // "template"
     float maxMoveSpeed = 0;
     float minSpeedRatio = 0;
     float reduceSpeedHealthRatio = 0;
@@ -58,6 +64,7 @@ struct PlayerDef {
     template <class F>
     static void Reflect(F& f)
     {
+        f.Field("template", &PlayerDef::template_);
         f.Field("maxMoveSpeed", &PlayerDef::maxMoveSpeed);
         f.Field("minSpeedRatio", &PlayerDef::minSpeedRatio);
         f.Field("reduceSpeedHealthRatio", &PlayerDef::reduceSpeedHealthRatio);
@@ -82,8 +89,9 @@ struct PlayerDef {
     }
 };
 
-/// Enemy tuning. (The default enemy template joins with the enemies.)
+/// Enemy tuning.
 struct AiDef {
+    engine::Ref<AI> template_;  // "template"; a spawner may name its own
     float moveActivationRadius = 0;
     float moveSpeed = 0;
     float hookMaxRadius = 0;
@@ -104,6 +112,7 @@ struct AiDef {
     template <class F>
     static void Reflect(F& f)
     {
+        f.Field("template", &AiDef::template_);
         f.Field("moveActivationRadius", &AiDef::moveActivationRadius);
         f.Field("moveSpeed", &AiDef::moveSpeed);
         f.Field("hookMaxRadius", &AiDef::hookMaxRadius);
@@ -123,11 +132,12 @@ struct AiDef {
     }
 };
 
-/// Building tuning. (The destruction effect joins with the effects.)
+/// Building tuning.
 struct BuildingDef {
     float aiHitDamagesPerSpeed = 0;
     float playerHitDamages = 0;
     float hitFxPerDamages = 0;
+    engine::Ref<Varn::Toolkit::FX> destroyFx;
     float fallGravityMultiplier = 1;
     float transparentRatio = 0;
     std::vector<engine::Ref<Building>> randomBuildings;
@@ -138,6 +148,7 @@ struct BuildingDef {
         f.Field("aiHitDamagesPerSpeed", &BuildingDef::aiHitDamagesPerSpeed);
         f.Field("playerHitDamages", &BuildingDef::playerHitDamages);
         f.Field("hitFxPerDamages", &BuildingDef::hitFxPerDamages);
+        f.Field("destroyFx", &BuildingDef::destroyFx);
         f.Field("fallGravityMultiplier", &BuildingDef::fallGravityMultiplier);
         f.Field("transparentRatio", &BuildingDef::transparentRatio);
         f.Field("randomBuildings", &BuildingDef::randomBuildings);
@@ -244,8 +255,3 @@ public:
     static void Reflect(F&)
     {}
 };
-
-// The types the field lists above name, complete wherever CoreDef is read or written.
-#include "game/characters/Building.h"
-#include "game/core/GroundTileTemplate.h"
-#include "game/core/Section.h"

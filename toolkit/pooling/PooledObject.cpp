@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "toolkit/pooling/PooledObjectListener.h"
+#include "toolkit/pooling/PoolsManager.h"
 
 namespace Varn::Toolkit::Pooling {
 
@@ -72,6 +73,7 @@ void PooledObject::OnDestroy()
                            "Pooled object {0}destroyed whereas not ready. You should not destroy a pooled , but use "
                            "the PoolsManager",
                            GetName());
+    PoolsManager::ForgetDestroyedCopy(this);
 }
 
 }  // namespace Varn::Toolkit::Pooling

@@ -190,6 +190,13 @@ PoolsManager::Pool& PoolsManager::GetPoolFromTemplate(PooledObject* tmpl)
     return pool;
 }
 
+void PoolsManager::ForgetDestroyedCopy(PooledObject* copy)
+{
+    PoolsManager* manager = Instance();
+    if (!manager || !copy) return;
+    if (Pool* pool = manager->GetPoolId(copy->poolId)) pool->usedObjets.erase(copy);
+}
+
 PoolsManager::Pool* PoolsManager::GetPoolId(int poolId)
 {
     auto it = pools.find(poolId);

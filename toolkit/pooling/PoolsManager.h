@@ -147,6 +147,10 @@ public:
     static void ReleasePooledObject(PooledObject* pooledObject);
     /// Gives back every used copy at or below `parent`, inactive ones included.
     static void ReleaseAllPooledChildren(engine::Node* parent);
+    /// A copy is being destroyed (behind the manager's back): it leaves its pool's
+    /// used set, so the pool never counts or hands it out again and the set does not
+    /// grow over a long session. (Free copies met dead are dropped when taken.)
+    static void ForgetDestroyedCopy(PooledObject* copy);
     /// A routine for the caller to start: waits `delay` seconds of game time,
     /// releases `go`, waits one frame.
     static engine::Routine DelayReleaseObject(engine::Object* go, float delay);

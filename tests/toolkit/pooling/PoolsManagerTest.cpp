@@ -261,6 +261,23 @@ TEST_F(PoolsManagerTest, CopyDestroyedBehindTheManagerWarnsAndIsNeverHandedOut)
     EXPECT_TRUE(PoolOf(manager, x).freeObjects.empty());
 }
 
+// A copy in use destroyed behind the manager's back leaves the used set, so the set
+// stays bounded over many cycles.
+TEST_F(PoolsManagerTest, CopiesDestroyedInUseLeaveTheUsedSet)
+{
+    PoolsManager* manager = MakeManager();
+    engine::Object* x = MakeTemplate("X");
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        PooledObject* a = Take(x, nullptr, true);
+        PooledObject* b = Take(x, nullptr, true);
+        engine::Destroy(&a->GetObject());
+        Steps(1);
+        EXPECT_EQ(PoolOf(manager, x).usedObjets.size(), 1u);
+        PoolsManager::ReleaseObject(&b->GetObject());
+    }
+    EXPECT_TRUE(PoolOf(manager, x).usedObjets.empty());
+}
+
 // The manager's end clears its pools, including the copies parked in its own
 // hierarchy, without a destruction warning.
 class PoolsManagerEndTest : public PoolingTest {
