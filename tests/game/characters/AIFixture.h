@@ -35,6 +35,7 @@
 #include "game/characters/Player.h"
 #include "game/core/CoreDef.h"
 #include "game/core/CoreDefProvider.h"
+#include "tests/support/TestAnimatorController.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 
@@ -145,21 +146,9 @@ protected:
 
     static engine::AssetRef<engine::AnimatorController> EnemyController()
     {
-        auto c = std::make_shared<engine::AnimatorController>();
-        auto param = [&](const char* name, engine::AnimatorControllerParameterType type) {
-            engine::AnimatorControllerParameter p;
-            p.name = name;
-            p.type = type;
-            c->parameters.push_back(p);
-        };
-        param("RunningSpeed", engine::AnimatorControllerParameterType::FLOAT);
-        param("Hook", engine::AnimatorControllerParameterType::TRIGGER);
-        param("Die", engine::AnimatorControllerParameterType::TRIGGER);
-        engine::AnimatorState idle;
-        idle.name = "Idle";
-        c->states.push_back(idle);
-        c->Resolve();
-        return {c, "test/Enemy.json"};
+        using T = engine::AnimatorControllerParameterType;
+        return tftest::MakeAnimatorController({{"RunningSpeed", T::FLOAT}, {"Hook", T::TRIGGER}, {"Die", T::TRIGGER}},
+                                              "test/Enemy.json");
     }
 
     /// One enemy from the pool at `pos`, set up against the player (as a spawner does).

@@ -32,6 +32,7 @@
 #include "game/characters/WinHandler.h"
 #include "game/core/CoreDef.h"
 #include "game/core/CoreDefProvider.h"
+#include "tests/support/TestAnimatorController.h"
 
 namespace player_test {
 
@@ -141,24 +142,13 @@ protected:
 
     static engine::AssetRef<engine::AnimatorController> PlayerController()
     {
-        auto c = std::make_shared<engine::AnimatorController>();
-        auto param = [&](const char* name, engine::AnimatorControllerParameterType type) {
-            engine::AnimatorControllerParameter p;
-            p.name = name;
-            p.type = type;
-            c->parameters.push_back(p);
-        };
         using T = engine::AnimatorControllerParameterType;
-        param("RunningSpeed", T::FLOAT);
-        param("SpeedRatio", T::FLOAT);
-        param("Attack", T::TRIGGER);
-        param("Die", T::TRIGGER);
-        param("Win", T::TRIGGER);
-        engine::AnimatorState idle;
-        idle.name = "Idle";
-        c->states.push_back(idle);
-        c->Resolve();
-        return {c, "test/Player.json"};
+        return tftest::MakeAnimatorController({{"RunningSpeed", T::FLOAT},
+                                               {"SpeedRatio", T::FLOAT},
+                                               {"Attack", T::TRIGGER},
+                                               {"Die", T::TRIGGER},
+                                               {"Win", T::TRIGGER}},
+                                              "test/Player.json");
     }
 
     bool TriggerSet(const char* name) const { return player->anim->IsTriggerSet(name); }

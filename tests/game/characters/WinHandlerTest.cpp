@@ -12,6 +12,7 @@
 #include "game/characters/WinZone.h"
 #include "tests/game/characters/DeathHandlerFixture.h"
 #include "tests/game/characters/PlayerFixture.h"
+#include "tests/support/TestAnimatorController.h"
 
 namespace player_test {
 namespace {
@@ -59,18 +60,8 @@ protected:
 
     static engine::AssetRef<engine::AnimatorController> FriendController()
     {
-        auto c = std::make_shared<engine::AnimatorController>();
-        for (const char* name : {"Free", "Win"}) {
-            engine::AnimatorControllerParameter p;
-            p.name = name;
-            p.type = engine::AnimatorControllerParameterType::TRIGGER;
-            c->parameters.push_back(p);
-        }
-        engine::AnimatorState idle;
-        idle.name = "Idle";
-        c->states.push_back(idle);
-        c->Resolve();
-        return {c, "test/Friend.json"};
+        using T = engine::AnimatorControllerParameterType;
+        return tftest::MakeAnimatorController({{"Free", T::TRIGGER}, {"Win", T::TRIGGER}}, "test/Friend.json");
     }
 
     engine::Animator& FriendAnim() const { return *zone->finalFriend->anim; }

@@ -20,6 +20,7 @@
 #include "game/core/CoreDefProvider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/game/characters/DeathHandlerFixture.h"
+#include "tests/support/TestAnimatorController.h"
 
 namespace {
 
@@ -34,18 +35,9 @@ std::vector<std::string>& Events()
 
 engine::AssetRef<engine::AnimatorController> FriendController()
 {
-    auto c = std::make_shared<engine::AnimatorController>();
-    for (const char* trigger : {"Free", "Win"}) {
-        engine::AnimatorControllerParameter p;
-        p.name = trigger;
-        p.type = engine::AnimatorControllerParameterType::TRIGGER;
-        c->parameters.push_back(p);
-    }
-    engine::AnimatorState idle;
-    idle.name = "Waiting";
-    c->states.push_back(idle);
-    c->Resolve();
-    return {c, "test/FinalFriend.json"};
+    using T = engine::AnimatorControllerParameterType;
+    return tftest::MakeAnimatorController({{"Free", T::TRIGGER}, {"Win", T::TRIGGER}}, "test/FinalFriend.json",
+                                          "Waiting");
 }
 
 class WinZoneTest : public ::testing::Test {

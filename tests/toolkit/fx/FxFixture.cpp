@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Time.h"
+#include "tests/support/TestAnimatorController.h"
 
 namespace fx_test {
 
@@ -51,16 +52,8 @@ engine::Object* FxTest::Template(const std::string& path)
 
 engine::AssetRef<engine::AnimatorController> FxTest::OneTriggerController(const std::string& trigger)
 {
-    auto c = std::make_shared<engine::AnimatorController>();
-    engine::AnimatorControllerParameter p;
-    p.name = trigger;
-    p.type = engine::AnimatorControllerParameterType::TRIGGER;
-    c->parameters.push_back(p);
-    engine::AnimatorState idle;
-    idle.name = "Idle";
-    c->states.push_back(idle);
-    c->Resolve();
-    return {c, "test/" + trigger + ".json"};
+    return tftest::MakeAnimatorController({{trigger.c_str(), engine::AnimatorControllerParameterType::TRIGGER}},
+                                          "test/" + trigger + ".json");
 }
 
 size_t FxTest::FreeCount(const engine::Object* tmpl) const
