@@ -15,9 +15,12 @@
 // level's generator. WarmupSeeded names the seed outright (the command line's
 // --seed, tests).
 //
-// The player and the enemies join the controller with the characters; until then
-// no player is created, the camera rig has nothing to follow and no state has an
-// input receiver.
+// Each warm-up copies the definitions' player template onto the first section's
+// start tile (its win ends the run as won, its death as lost), spawns the section's
+// enemies against it and points the camera rig and the see-through checker at it.
+// While the run is played (GS_STARTED) the player is the input receiver. Every
+// enemy death scores 1; the kill registration is held by the enemy itself
+// (AI::killSubscription), so a pooled enemy reused by a later run scores once.
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +41,8 @@ class Section;
 class ScoreController;
 class CamController;
 class TransparencyChecker;
+class Player;
+class AI;
 
 class CoreController final : public CoreBehaviour {
 public:
@@ -65,6 +70,7 @@ public:
         f.Field("CurrentSectionIndex", &CoreController::currentSectionIndex_, engine::NotAuthored);
         f.Field("CurrentLevelIdx", &CoreController::currentLevelIdx_, engine::NotAuthored);
         f.Field("currentSeed", &CoreController::currentSeed_, engine::NotAuthored);
+        f.Field("CurrentPlayer", &CoreController::currentPlayer_, engine::NotAuthored);
         f.Field("ReviveDone", &CoreController::ReviveDone, engine::NotAuthored);
     }
 
@@ -91,6 +97,8 @@ public:
     bool CurrentMirrorX() const { return mirrorX_; }
     bool CurrentMirrorZ() const { return mirrorZ_; }
     engine::Object* DynamicCont() const { return dynamicCont_.Get(); }
+    /// The run's player (none before the first warm-up or when the template is missing).
+    Player* CurrentPlayer() const { return currentPlayer_.Get(); }
     /// Content names the container; a scene set up in code (tools, tests) sets it here.
     void SetDynamicCont(engine::Object* container) { dynamicCont_ = container; }
 
@@ -103,6 +111,9 @@ public:
     bool CanRevive() const { return !ReviveDone; }
     IInputsListener* GetCurrentInputsListener() const;
     void GenerateLevel();
+    /// Scores the enemy's death (once per death, whatever the enemy's pool history).
+    void RegisterAiToKill(AI* ai);
+    void OnKillAi(AI* ai);
     /// Ends the current section: the passage to the next one (or the win after the last).
     void EndSection();
 
@@ -115,9 +126,11 @@ private:
     void SetupAmbiance();
     void CreateCurrentSection();
     Section* CreateSection(const Section* tmpl);
+    void CreatePlayer();
+    void SetupAis();
     void EnterGame();
     void GameUpdate() {}
-    IInputsListener* GameGetInputsListener() const { return nullptr; }
+    IInputsListener* GameGetInputsListener() const;
     void UpdateSectionEnding();
     void NextSection();
     void EnterSectionTransition();
@@ -129,6 +142,9 @@ private:
 
     engine::Ref<engine::Object> dynamicCont_;
     engine::Ref<Section> currentSection_;
+    engine::Ref<Player> currentPlayer_;
+    engine::Subscription playerWinSubscription_;
+    engine::Subscription playerDieSubscription_;
     int currentSectionIndex_ = 0;
     std::int64_t currentLevelIdx_ = 0;
     std::vector<engine::Ref<Section>> currentLevelTemplates_;

@@ -30,7 +30,19 @@ void LevelOverviewCamera::Frame()
 {
     CoreController* c = core.Get();
     engine::Camera* camera = cam.Get();
-    if (!c || !camera || !c->CurrentSection()) return;
+    if (!c || !camera) return;
+    engine::Node& node = camera->GetNode();
+    if (!poseSaved_) {
+        rigPosition_ = node.LocalPosition();
+        rigRotation_ = node.LocalRotation();
+        poseSaved_ = true;
+    }
+    if (c->CurrentPlayer()) {
+        node.SetLocalPosition(rigPosition_);
+        node.SetLocalRotation(rigRotation_);
+        return;
+    }
+    if (!c->CurrentSection()) return;
     const GroundGenerator* ground = c->CurrentSection()->Ground();
     if (!ground) return;
     // The ground's extent: its tile copies, which sit at the tile centres.
@@ -49,7 +61,6 @@ void LevelOverviewCamera::Frame()
     // distance grows until every corner of the ground's box is in view.
     const float a = glm::radians(pitch);
     const glm::vec3 dir(0.0f, -std::sin(a), std::cos(a));
-    engine::Node& node = camera->GetNode();
     const float limit = 1.0f / std::max(margin, 1.0f);
     auto fits = [&](float distance) {
         node.SetPosition(centre - dir * distance);

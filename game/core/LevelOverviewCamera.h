@@ -1,7 +1,11 @@
 #pragma once
 // LevelOverviewCamera: while a run has no player to follow, frames the current
 // section's ground with the camera after each warm-up, seen from behind the start
-// and above at `pitch` degrees (the level preview of `tetherfling --level N`).
+// and above at `pitch` degrees (the level preview when the definitions name no
+// player). With a player the camera keeps (gets back) its place on the camera rig.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -37,4 +41,7 @@ public:
 
 private:
     engine::Subscription onWarmup_;
+    bool poseSaved_ = false;
+    glm::vec3 rigPosition_{0.0f};
+    glm::quat rigRotation_{1, 0, 0, 0};
 };

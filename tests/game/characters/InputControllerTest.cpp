@@ -251,12 +251,13 @@ TEST_F(InputControllerTest, OnlyThePlayingStateHearsTheJoystick)
     EXPECT_EQ(Frame(), Calls{});
     EXPECT_FALSE(input->downValid());
 
-    // The playing state's own receiver: none until the player joins.
+    // The playing state's own receiver: the run's player.
     core->Go();
     input->SetListenerOverride(nullptr);
     EXPECT_EQ(Press({100, 100}), Calls{});
     EXPECT_TRUE(input->downValid());
-    EXPECT_EQ(core->GetCurrentInputsListener(), nullptr);
+    ASSERT_NE(core->CurrentPlayer(), nullptr);
+    EXPECT_EQ(core->GetCurrentInputsListener(), static_cast<IInputsListener*>(core->CurrentPlayer()));
 }
 
 TEST_F(InputControllerTest, WithoutACoreNothingIsSentAndSteeringStillWorks)

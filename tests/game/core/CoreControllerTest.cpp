@@ -1,6 +1,7 @@
 // The core controller on the shipped definitions (content/defs/Core.json): warm-ups
 // and their seeds, mirroring, building replacement, the states and events, revive,
-// the section passage, and the level plan printed by --print-level.
+// the section passage, the run's player and enemies, and the level plan printed by
+// --print-level.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "game/characters/AI.h"
+#include "game/characters/AIManager.h"
+#include "game/characters/AiSpawner.h"
 #include "game/characters/Building.h"
+#include "game/characters/DeathHandler.h"
+#include "game/characters/Player.h"
+#include "game/characters/WinHandler.h"
 #include "game/core/CoreController.h"
 #include "game/core/CoreDefProvider.h"
 #include "game/core/GroundGenerator.h"
@@ -22,6 +29,7 @@
 #include "game/core/LevelPlan.h"
 #include "game/core/ScoreController.h"
 #include "game/core/Section.h"
+#include "toolkit/pooling/PoolsManager.h"
 
 namespace game_test {
 namespace {
@@ -62,6 +70,12 @@ protected:
         engine::Scene& scene = app->GetScene();
         engine::Object* game = scene.CreateObject("Game");
         game->AddComponent<CoreDefProvider>()->coreDef = engine::AssetRef<CoreDef>(def, "defs/Core.json");
+        engine::Object* pools = scene.CreateObject("Pools", &game->GetNode());
+        pools->SetActive(false);
+        pools->AddComponent<Varn::Toolkit::Pooling::PoolsManager>()->poolsContainer =
+            &scene.CreateObject("FreeCopies", &pools->GetNode())->GetNode();
+        pools->SetActive(true);
+        scene.CreateObject("AIManager", &game->GetNode())->AddComponent<AIManager>();
         engine::Object* dyn = scene.CreateObject("Dynamic", &game->GetNode());
         score = scene.CreateObject("Score", &game->GetNode())->AddComponent<ScoreController>();
         engine::Object* ctl = scene.CreateObject("Core", &game->GetNode());
@@ -264,18 +278,98 @@ TEST_F(CoreControllerTest, ThePassageBuildsTheNextSectionAndWinsAfterTheLast)
     EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WON);
 }
 
+/// The enemies the current section's spawners place.
+int SpawnCount(const Section& section)
+{
+    std::vector<AiSpawner*> spawners;
+    section.GetComponentsInChildren(spawners, false);
+    int n = 0;
+    for (const AiSpawner* s : spawners) n += s->xCount * s->zCount;
+    return n;
+}
+
 TEST_F(CoreControllerTest, AWarmupEmptiesTheContainer)
 {
     Build();
     core->Warmup(0);
     Frames(1);
     engine::Object* dyn = core->DynamicCont();
-    ASSERT_EQ(dyn->GetNode().ChildCount(), 1u);
+    ASSERT_TRUE(core->CurrentSection() && core->CurrentPlayer());
+    const int enemies = SpawnCount(*core->CurrentSection());
+    ASSERT_GT(enemies, 0);
+    EXPECT_EQ(dyn->GetNode().ChildCount(), 2u + static_cast<size_t>(enemies)) << "section, player, enemies";
     const Section* before = core->CurrentSection();
+    const Player* playerBefore = core->CurrentPlayer();
     core->Warmup(1);
-    Frames(1);  // the previous section goes at the end of the frame
-    EXPECT_EQ(dyn->GetNode().ChildCount(), 1u);
+    Frames(1);  // the previous section and player go at the end of the frame
+    const int next = SpawnCount(*core->CurrentSection());
+    EXPECT_EQ(dyn->GetNode().ChildCount(), 2u + static_cast<size_t>(next));
     EXPECT_NE(core->CurrentSection(), before);
+    EXPECT_NE(core->CurrentPlayer(), playerBefore);
+    EXPECT_EQ(AIManager::Instance()->allAis.size(), static_cast<size_t>(next)) << "the old enemies went back";
+}
+
+/// The player stands on the start tile (the authored end tile when mirrored along
+/// Z), every spawned enemy targets it, and only the playing state hands it input.
+TEST_F(CoreControllerTest, ThePlayerStartsOnTheStartTileFacingItsEnemies)
+{
+    Build();
+    for (int seed : {1, 2, 3, 4, 5, 6}) {
+        core->WarmupSeeded(0, seed);
+        Frames(1);
+        Player* player = core->CurrentPlayer();
+        ASSERT_NE(player, nullptr);
+        const engine::Node* start = core->CurrentSection()->Ground()->StartPos();
+        ASSERT_NE(start, nullptr);
+        EXPECT_LT(glm::distance(player->GetNode().Position(), start->Position()), 1e-4f) << "seed " << seed;
+        // Mirrored or not, the run goes towards +Z from the start: no tile lies behind it.
+        std::vector<GroundTileTemplate*> tiles;
+        core->CurrentSection()->Ground()->GetComponentsInChildren(tiles, false);
+        for (const GroundTileTemplate* t : tiles)
+            EXPECT_GE(t->GetNode().Position().z, start->Position().z - 1e-3f) << "seed " << seed;
+        for (const engine::Ref<AI>& ai : AIManager::Instance()->allAis) EXPECT_EQ(ai->target.Get(), player);
+        EXPECT_EQ(core->GetCurrentInputsListener(), nullptr);
+        core->Go();
+        EXPECT_EQ(core->GetCurrentInputsListener(), static_cast<IInputsListener*>(player));
+    }
+}
+
+TEST_F(CoreControllerTest, ThePlayersWinAndDeathEndTheRun)
+{
+    Build();
+    int won = 0, over = 0;
+    auto a = core->onGameWon.Subscribe([&] { ++won; });
+    auto b = core->onGameOver.Subscribe([&] { ++over; });
+    core->Warmup(0);
+    core->Go();
+    core->CurrentPlayer()->winHandler->DidWin();
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WON);
+    EXPECT_EQ(won, 1);
+
+    core->Restart();
+    Frames(1);
+    core->CurrentPlayer()->Die();
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_GAME_OVER);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(won, 1) << "the first run's player is gone and fires nothing";
+}
+
+/// Each enemy death scores once, however often the pooled enemies were reused.
+TEST_F(CoreControllerTest, EveryEnemyDeathScoresOnceAcrossReusedEnemies)
+{
+    Build();
+    int scores = 0;
+    auto sub = score->onScore.Subscribe([&](int, engine::Node*, ScoreController::ScoreType) { ++scores; });
+    for (int run = 0; run < 4; ++run) {
+        core->Warmup(0);  // the same level again: the same enemies come back from the pool
+        core->Go();
+        Frames(1);
+        std::vector<engine::Ref<AI>> ais = AIManager::Instance()->allAis;
+        ASSERT_FALSE(ais.empty());
+        scores = 0;
+        for (const engine::Ref<AI>& ai : ais) ai->deathHandler->DieNow();
+        EXPECT_EQ(scores, static_cast<int>(ais.size())) << "run " << run;
+    }
 }
 
 }  // namespace
