@@ -1,4 +1,5 @@
 // tetherfling: command line and start-up.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +22,11 @@
 #include "engine/render/gl/GLDevice.h"
 #include "engine/ui/UILayer.h"
 #include "engine/ui/debug/DebugOverlay.h"
+#include "game/app/AutoplayBot.h"
 #include "game/app/CommandLine.h"
+#include "game/app/PlaySession.h"
 #include "game/characters/Building.h"
+#include "game/characters/InputController.h"
 #include "game/core/CoreController.h"
 #include "game/core/CoreDef.h"
 #include "game/core/GroundTileTemplate.h"
@@ -77,19 +81,59 @@ int PrintLevel(std::int64_t levelIdx, int seed)
     return 0;
 }
 
-/// Warms up the scene's run: level `level` (0 by default), with `seed` when given.
-void WarmupRun(engine::Scene& scene, const CommandLine& cl)
+/// The levels to play: from --level (0), the first with --seed when given. With
+/// --autoplay the bot plays --levels N levels (1 by default) once each, a line per
+/// level and a summary are printed, and the game quits after the last; otherwise the
+/// session goes on for as long as the game runs (the next level after a win, the
+/// same one again after a loss).
+PlaySession* StartSession(engine::Scene& scene, const CommandLine& cl, std::vector<engine::Subscription>& subs)
 {
     CoreController* core = scene.FindComponent<CoreController>();
     if (!core) {
-        if (cl.level) engine::Log::Warning("--level: the scene has no CoreController");
-        return;
+        if (cl.level || cl.autoplay) engine::Log::Warning("The scene has no CoreController: nothing to play");
+        return nullptr;
     }
-    const std::int64_t level = cl.level.value_or(0);
-    if (cl.seed)
-        core->WarmupSeeded(level, *cl.seed);
-    else
-        core->Warmup(level);
+    engine::Object* o = scene.CreateObject("PlaySession");
+    o->SetActive(false);  // fields first: it starts the first level on its first frame
+    auto* session = o->AddComponent<PlaySession>();
+    session->core = core;
+    session->firstLevel = cl.level.value_or(0);
+    if (cl.seed) {
+        session->useFirstSeed = true;
+        session->firstSeed = *cl.seed;
+    }
+    if (cl.autoplay) {
+        session->levelCount = static_cast<int>(std::min<std::int64_t>(cl.levels > 0 ? cl.levels : 1, 1000000));
+        session->advanceOnLoss = true;
+        session->pauseBetweenRuns = 1.0f;
+        session->maxRunSeconds = 120.0f;
+        auto* bot = o->AddComponent<AutoplayBot>();
+        bot->core = core;
+        bot->input = scene.FindComponent<InputController>();
+        std::printf("autoplay: %d level%s from level %lld\n", session->levelCount, session->levelCount == 1 ? "" : "s",
+                    static_cast<long long>(session->firstLevel));
+        subs.push_back(session->onResult.Subscribe([](const PlaySession::Result& r) {
+            std::printf("level %-4lld %-8s score %-6lld %7.1f s\n", static_cast<long long>(r.level),
+                        PlaySession::OutcomeName(r.outcome), static_cast<long long>(r.score), r.seconds);
+            std::fflush(stdout);
+        }));
+        subs.push_back(session->onFinished.Subscribe([session] {
+            int won = 0;
+            long long score = 0;
+            double seconds = 0;
+            for (const PlaySession::Result& r : session->Results()) {
+                won += r.outcome == PlaySession::Outcome::WON;
+                score += r.score;
+                seconds += r.seconds;
+            }
+            std::printf("autoplay: won %d of %zu levels, total score %lld, %.1f s of game time\n", won,
+                        session->Results().size(), score, seconds);
+            std::fflush(stdout);
+            if (engine::Application* app = engine::Application::Current()) app->Quit(0);
+        }));
+    }
+    o->SetActive(true);
+    return session;
 }
 
 }  // namespace
@@ -121,13 +165,9 @@ int main(int argc, char** argv)
         return checked;
     }
 
-    for (const char* unavailable : {"--autoplay", "--levels"}) {
-        bool used = (std::string(unavailable) == "--autoplay" && cl.autoplay) ||
-                    (std::string(unavailable) == "--levels" && cl.levels > 0);
-        if (used) {
-            std::fprintf(stderr, "tetherfling: %s is not available in this build yet\n", unavailable);
-            return 2;
-        }
+    if (cl.levels > 0 && !cl.autoplay) {
+        std::fprintf(stderr, "tetherfling: --levels goes with --autoplay. %s\n", CommandLine::Usage());
+        return 2;
     }
     if (cl.printLevel) return PrintLevel(*cl.printLevel, cl.seed.value_or(0));
 
@@ -196,7 +236,8 @@ int main(int argc, char** argv)
         // The scene's canvases, drawn over the 3D view (headless too: the null device
         // counts their draws and ray casts work without a window).
         auto ui = std::make_unique<engine::UILayer>(*renderer);
-        WarmupRun(app.GetScene(), cl);
+        std::vector<engine::Subscription> sessionSubs;  // the autoplay report, dropped with the scene below
+        StartSession(app.GetScene(), cl, sessionSubs);
         // Debug overlay (windowed only): F1 shows it, TF_DEBUG_OVERLAY=1 from the start.
         // It goes before the renderer and the window (see the end of this block).
         std::unique_ptr<engine::DebugOverlay> overlay;
@@ -232,6 +273,7 @@ int main(int argc, char** argv)
             renderer->RemoveLayer(overlay.get());
             overlay.reset();
         }
+        sessionSubs.clear();
         ui.reset();
         renderer.reset();
     }

@@ -73,10 +73,25 @@ std::string FormatArg(unsigned long long v)
     return std::to_string(v);
 }
 
+std::string& MessageBuffer()
+{
+    thread_local std::string buffer = [] {
+        std::string b;
+        b.reserve(256);
+        return b;
+    }();
+    return buffer;
+}
+
 std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args)
 {
     std::string out;
-    out.reserve(format.size() + 16);
+    FormatIndexedTo(out, format, args.data(), args.size());
+    return out;
+}
+
+void FormatIndexedTo(std::string& out, std::string_view format, const std::string* args, std::size_t count)
+{
     for (size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
         if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
@@ -95,7 +110,7 @@ std::string FormatIndexed(std::string_view format, const std::vector<std::string
                 std::string_view idx = format.substr(i + 1, close - i - 1);
                 unsigned n = 0;
                 auto res = std::from_chars(idx.data(), idx.data() + idx.size(), n);
-                if (!idx.empty() && res.ec == std::errc() && res.ptr == idx.data() + idx.size() && n < args.size()) {
+                if (!idx.empty() && res.ec == std::errc() && res.ptr == idx.data() + idx.size() && n < count) {
                     out += args[n];
                     i = close;
                     continue;
@@ -104,9 +119,10 @@ std::string FormatIndexed(std::string_view format, const std::vector<std::string
         }
         out += c;
     }
-    return out;
 }
 }  // namespace detail
+
+thread_local bool Log::inWrite_ = false;
 
 void Log::Exception(const std::exception& e, const Object* context)
 {
@@ -114,19 +130,20 @@ void Log::Exception(const std::exception& e, const Object* context)
 }
 void Log::Exception(std::string_view what, const Object* context)
 {
-    Write(LogLevel::Exception, context, std::string(what));
+    Write(LogLevel::Exception, context, what);
 }
 
-void Log::Write(LogLevel level, const Object* context, std::string text)
+void Log::Write(LogLevel level, const Object* context, std::string_view text)
 {
     int id = context ? context->GetInstanceID() : 0;
     if (ConsoleEnabled()) {
+        const int n = static_cast<int>(text.size());
         if (context)
-            std::fprintf(stderr, "[%s] %s (%s)\n", LevelName(level), text.c_str(), context->GetName().c_str());
+            std::fprintf(stderr, "[%s] %.*s (%s)\n", LevelName(level), n, text.data(), context->GetName().c_str());
         else
-            std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), n, text.data());
     }
-    for (LogCapture* c : Captures()) c->entries_.push_back(LogEntry{level, text, id});
+    for (LogCapture* c : Captures()) c->entries_.push_back(LogEntry{level, std::string(text), id});
 }
 
 void Log::SetConsoleEnabled(bool on)

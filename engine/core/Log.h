@@ -10,6 +10,11 @@
 // instance id is kept with the entry so tests and the debug overlay can point at it.
 //
 // Tests capture the log with LogCapture and assert the exact texts.
+//
+// Writing a message allocates nothing once warm: the text is formatted into a
+// buffer that keeps its capacity (arguments of up to 15 characters are formatted
+// without the heap). Only captures store copies.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -55,16 +60,27 @@ std::string FormatArg(const T& v)
     return FormatArg(static_cast<long long>(v));
 }
 std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args);
+/// Appends `format` with its placeholders replaced by `args` to `out`.
+void FormatIndexedTo(std::string& out, std::string_view format, const std::string* args, std::size_t count);
+/// The buffer log messages are formatted into (one per thread, never shrunk).
+std::string& MessageBuffer();
+
+template <class... Args>
+void FormatTo(std::string& out, std::string_view format, const Args&... args)
+{
+    const std::array<std::string, sizeof...(Args)> parts{detail::FormatArg(args)...};
+    out.clear();
+    FormatIndexedTo(out, format, parts.data(), parts.size());
+}
 }  // namespace detail
 
 /// Formats "{0}"-style text without logging it.
 template <class... Args>
 std::string Format(std::string_view format, const Args&... args)
 {
-    std::vector<std::string> parts;
-    parts.reserve(sizeof...(Args));
-    (parts.push_back(detail::FormatArg(args)), ...);
-    return detail::FormatIndexed(format, parts);
+    std::string out;
+    detail::FormatTo(out, format, args...);
+    return out;
 }
 
 class Log {
@@ -72,44 +88,61 @@ public:
     template <class... Args>
     static void Info(std::string_view format, const Args&... args)
     {
-        Write(LogLevel::Info, nullptr, Format(format, args...));
+        WriteFormatted(LogLevel::Info, nullptr, format, args...);
     }
     template <class... Args>
     static void Warning(std::string_view format, const Args&... args)
     {
-        Write(LogLevel::Warning, nullptr, Format(format, args...));
+        WriteFormatted(LogLevel::Warning, nullptr, format, args...);
     }
     template <class... Args>
     static void Error(std::string_view format, const Args&... args)
     {
-        Write(LogLevel::Error, nullptr, Format(format, args...));
+        WriteFormatted(LogLevel::Error, nullptr, format, args...);
     }
     /// The same three levels with a context object.
     template <class... Args>
     static void InfoAt(const Object* context, std::string_view format, const Args&... args)
     {
-        Write(LogLevel::Info, context, Format(format, args...));
+        WriteFormatted(LogLevel::Info, context, format, args...);
     }
     template <class... Args>
     static void WarningAt(const Object* context, std::string_view format, const Args&... args)
     {
-        Write(LogLevel::Warning, context, Format(format, args...));
+        WriteFormatted(LogLevel::Warning, context, format, args...);
     }
     template <class... Args>
     static void ErrorAt(const Object* context, std::string_view format, const Args&... args)
     {
-        Write(LogLevel::Error, context, Format(format, args...));
+        WriteFormatted(LogLevel::Error, context, format, args...);
     }
     /// An exception report: the type-free text of the exception.
     static void Exception(const std::exception& e, const Object* context = nullptr);
     static void Exception(std::string_view what, const Object* context = nullptr);
 
-    static void Write(LogLevel level, const Object* context, std::string text);
+    static void Write(LogLevel level, const Object* context, std::string_view text);
 
     /// Console output (stderr) on or off; on by default, off while a capture runs with
     /// echo disabled.
     static void SetConsoleEnabled(bool on);
     static bool ConsoleEnabled();
+
+private:
+    template <class... Args>
+    static void WriteFormatted(LogLevel level, const Object* context, std::string_view format, const Args&... args)
+    {
+        std::string& buffer = detail::MessageBuffer();
+        if (buffer.capacity() == 0 || inWrite_) {  // a message formatted while another is written gets its own
+            const std::string text = Format(format, args...);
+            Write(level, context, text);
+            return;
+        }
+        detail::FormatTo(buffer, format, args...);
+        inWrite_ = true;
+        Write(level, context, buffer);
+        inWrite_ = false;
+    }
+    static thread_local bool inWrite_;
 };
 
 /// Collects every entry written while it lives (nested captures all receive them).

@@ -183,6 +183,23 @@ std::uint64_t PairKey(int a, int b)
            static_cast<std::uint32_t>(std::max(a, b));
 }
 
+/// Skips the narrow phase of pairs whose contacts nothing reads: two solid objects
+/// that are both static or kinematic get no contact response and raise no
+/// collision event. Pairs with a trigger still run, for the trigger events.
+class ResponsiveDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override
+    {
+        if (body0->isStaticOrKinematicObject() && body1->isStaticOrKinematicObject()) {
+            auto* a = static_cast<const WorldObject*>(body0->getUserPointer());
+            auto* b = static_cast<const WorldObject*>(body1->getUserPointer());
+            if (a && b && a->kind != WorldObject::Kind::Trigger && b->kind != WorldObject::Kind::Trigger) return false;
+        }
+        return btCollisionDispatcher::needsCollision(body0, body1);
+    }
+};
+
 struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
     {
@@ -219,7 +236,7 @@ bool Attached(const Scene& scene, const PhysicsWorld* w)
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o)
 {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<ResponsiveDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -383,6 +400,26 @@ WorldObject* PhysicsWorld::Impl::BodyObject(const Rigidbody& rb)
 void PhysicsWorld::Impl::Flush()
 {
     if (inStep) return;
+    FlushStructure();
+    // Layer and matrix changes: remove and re-add (a proxy write leaves pairs behind).
+    for (auto& o : objects) {
+        if (!o->inWorld) continue;
+        Component* owner = o->kind == WorldObject::Kind::Body ? static_cast<Component*>(o->rigidbody.Get())
+                                                              : static_cast<Component*>(o->collider.Get());
+        if (!owner) continue;
+        int layer = std::clamp(owner->GetObject().GetLayer(), 0, PhysicsLayers::kCount - 1);
+        if (layer != o->layer || (masksDirty && matrix[layer] != o->mask)) {
+            RemoveFromWorld(*o);
+            AddToWorld(*o);
+            o->body->activate(true);
+        }
+    }
+    masksDirty = false;
+}
+
+void PhysicsWorld::Impl::FlushStructure()
+{
+    if (inStep) return;
     if (structureDirty) {
         structureDirty = false;
         std::erase_if(joints, [](const Ref<SpringJoint>& j) { return !j; });
@@ -477,20 +514,6 @@ void PhysicsWorld::Impl::Flush()
             objects.push_back(std::move(o));
         }
     }
-    // Layer and matrix changes: remove and re-add (a proxy write leaves pairs behind).
-    for (auto& o : objects) {
-        if (!o->inWorld) continue;
-        Component* owner = o->kind == WorldObject::Kind::Body ? static_cast<Component*>(o->rigidbody.Get())
-                                                              : static_cast<Component*>(o->collider.Get());
-        if (!owner) continue;
-        int layer = std::clamp(owner->GetObject().GetLayer(), 0, PhysicsLayers::kCount - 1);
-        if (layer != o->layer || (masksDirty && matrix[layer] != o->mask)) {
-            RemoveFromWorld(*o);
-            AddToWorld(*o);
-            o->body->activate(true);
-        }
-    }
-    masksDirty = false;
 }
 
 std::pair<std::vector<PhysicsWorld::Impl::Want>::iterator, std::vector<PhysicsWorld::Impl::Want>::iterator>
@@ -768,6 +791,9 @@ void PhysicsWorld::Impl::CollectPairs()
 {
     nextPairs.clear();
     const int count = dispatcher->getNumManifolds();
+    // At most one pair per manifold: grown ahead of the manifold count, so a warm
+    // world does not allocate here as its crowd shifts.
+    if (nextPairs.capacity() < static_cast<size_t>(count)) nextPairs.reserve(2 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
@@ -860,6 +886,7 @@ void PhysicsWorld::Impl::SendEvents()
 {
     // Merge the sorted previous and current lists: what is only in one of them started or ended.
     events.clear();
+    if (const size_t most = pairs.size() + nextPairs.size(); events.capacity() < most) events.reserve(2 * most);
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < nextPairs.size()) {
         if (j == nextPairs.size() || (i < pairs.size() && pairs[i].key < nextPairs[j].key)) {

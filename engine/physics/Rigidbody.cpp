@@ -20,13 +20,15 @@ PhysicsWorld::Impl* WorldOf(const Component& c)
     return w ? &w->GetImpl() : nullptr;
 }
 
-/// The body's world object, building pending changes first.
+/// The body's world object, building pending bodies and colliders first. Layer
+/// changes wait for the next step, query or sync: re-adding the body touches
+/// neither its velocity nor its pending moves.
 WorldObject* Live(Rigidbody& rb)
 {
     if (rb.BodyId() < 0) return nullptr;
     PhysicsWorld::Impl* w = WorldOf(rb);
     if (!w) return nullptr;
-    w->Flush();
+    w->FlushStructure();
     WorldObject* o = w->BodyObject(rb);
     return o && o->inWorld ? o : nullptr;
 }

@@ -133,7 +133,8 @@ struct PhysicsWorld::Impl {
     void RegisterCollider(Collider& c);
     void UnregisterCollider(Collider& c);
     void RegisterJoint(SpringJoint& j);
-    void Flush();  // rebuilds what changed since the last call
+    void Flush();           // rebuilds what changed since the last call, layers included
+    void FlushStructure();  // the same without the layer scan (bodies and colliders only)
     WorldObject* BodyObject(const Rigidbody& rb);
     std::pair<std::vector<Want>::iterator, std::vector<Want>::iterator> WantsOf(const Rigidbody& rb);
     void Build(WorldObject& o);

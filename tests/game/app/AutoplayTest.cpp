@@ -1,0 +1,162 @@
+// The autoplay bot on the shipped game (content/scenes/Main.json, headless): it wins
+// level 0 by flinging enemies into the zone's wall and walking in, whatever way the
+// section is mirrored. And the play session's level sequence.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "game/app/AutoplayBot.h"
+#include "game/app/PlaySession.h"
+#include "game/characters/Building.h"
+#include "game/characters/InputController.h"
+#include "game/characters/Player.h"
+#include "game/characters/WinZone.h"
+#include "game/core/CoreController.h"
+#include "game/core/Section.h"
+
+namespace {
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Time::Reset();
+        previousRoot_ = engine::Assets::ContentRoot();
+        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
+        app = std::make_unique<engine::Application>();
+        std::vector<engine::ContentError> errors;
+        ASSERT_TRUE(engine::Assets::LoadScene("scenes/Main.json", app->GetScene(), &errors))
+            << (errors.empty() ? "" : errors.front().ToString());
+        core = app->GetScene().FindComponent<CoreController>();
+        ASSERT_NE(core, nullptr);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        engine::Assets::Clear();
+        engine::Assets::SetContentRoot(previousRoot_);
+    }
+
+    /// A session of `levels` levels from level 0, the first with `seed`; with the bot
+    /// when `withBot`.
+    PlaySession* Session(int levels, int seed, bool withBot)
+    {
+        engine::Object* o = app->GetScene().CreateObject("Session");
+        o->SetActive(false);
+        session = o->AddComponent<PlaySession>();
+        session->core = core;
+        session->levelCount = levels;
+        session->useFirstSeed = true;
+        session->firstSeed = seed;
+        session->pauseBetweenRuns = 0.5f;
+        session->maxRunSeconds = 90;
+        if (withBot) {
+            bot = o->AddComponent<AutoplayBot>();
+            bot->core = core;
+            bot->input = app->GetScene().FindComponent<InputController>();
+        }
+        o->SetActive(true);
+        return session;
+    }
+
+    void Frames(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) app->Step(1.0 / 60);
+    }
+    /// Steps frames until the session has `results` results (at most `seconds`).
+    void RunUntil(size_t results, double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && session->Results().size() < results; ++i)
+            app->Step(1.0 / 60);
+    }
+
+    engine::LogCapture log;  // keeps the run's info lines off the console
+    std::unique_ptr<engine::Application> app;
+    CoreController* core = nullptr;
+    PlaySession* session = nullptr;
+    AutoplayBot* bot = nullptr;
+    std::string previousRoot_;
+};
+
+TEST_F(AutoplayTest, TheBotWinsLevelZeroByBreakingTheWall)
+{
+    // Seeds drawn so that the four mirror combinations all come up.
+    bool seen[2][2] = {};
+    for (int seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        if (seed != 1) {  // a fresh game for every seed
+            TearDown();
+            SetUp();
+        }
+        Session(1, seed, true);
+        int wallsBroken = 0;
+        std::vector<engine::Subscription> subs;
+        app->Step(1.0 / 60);  // the session warms the level up and starts it
+        ASSERT_NE(core->CurrentSection(), nullptr);
+        seen[core->CurrentMirrorX()][core->CurrentMirrorZ()] = true;
+        std::vector<WinZone*> zones;
+        core->CurrentSection()->GetComponentsInChildren(zones, false);
+        ASSERT_FALSE(zones.empty());
+        for (WinZone* z : zones) subs.push_back(z->buildingToBreak->onBreak.Subscribe([&] { ++wallsBroken; }));
+
+        RunUntil(1, 90);
+        ASSERT_EQ(session->Results().size(), 1u);
+        const PlaySession::Result& r = session->Results()[0];
+        EXPECT_EQ(r.level, 0);
+        EXPECT_EQ(r.outcome, PlaySession::Outcome::WON);
+        EXPECT_GT(r.seconds, 1.0);
+        EXPECT_GE(wallsBroken, 1) << "the zone opens only when its wall breaks";
+        EXPECT_GT(bot->Flings(), 0);
+        EXPECT_TRUE(core->CurrentPlayer()->winHandler->Won());
+        EXPECT_TRUE(session->Finished());
+        subs.clear();
+    }
+    int combinations = 0;
+    for (auto& x : seen)
+        for (bool z : x) combinations += z;
+    EXPECT_EQ(combinations, 4) << "every mirror combination was played";
+}
+
+/// Without the bot nobody moves: the run times out. A loss replays the same level,
+/// a win (or any end with advanceOnLoss) goes on to the next.
+TEST_F(AutoplayTest, TheSessionRetriesALossAndAdvancesAfterAWin)
+{
+    Session(4, 3, false);
+    session->maxRunSeconds = 2;
+    app->Step(1.0 / 60);
+    ASSERT_TRUE(core->CurrentPlayer());
+    RunUntil(1, 5);
+    ASSERT_EQ(session->Results().size(), 1u);
+    EXPECT_EQ(session->Results()[0].outcome, PlaySession::Outcome::TIMEOUT);
+    EXPECT_NEAR(session->Results()[0].seconds, 2.0, 0.05);
+
+    Frames(0.6);  // the pause, then the same level again
+    EXPECT_EQ(core->CurrentLevelIdx(), 0);
+    core->CurrentPlayer()->Die();
+    ASSERT_EQ(session->Results().size(), 2u);
+    EXPECT_EQ(session->Results()[1].outcome, PlaySession::Outcome::LOST);
+
+    Frames(0.6);
+    EXPECT_EQ(core->CurrentLevelIdx(), 0);
+    core->CurrentPlayer()->winHandler->DidWin();
+    ASSERT_EQ(session->Results().size(), 3u);
+    EXPECT_EQ(session->Results()[2].outcome, PlaySession::Outcome::WON);
+    Frames(0.6);
+    EXPECT_EQ(core->CurrentLevelIdx(), 1);
+
+    session->advanceOnLoss = true;
+    core->CurrentPlayer()->Die();
+    EXPECT_TRUE(session->Finished());
+    Frames(1);
+    EXPECT_EQ(core->CurrentLevelIdx(), 1) << "a finished session starts nothing";
+    EXPECT_EQ(session->Results().size(), 4u);
+}
+
+}  // namespace
