@@ -107,9 +107,9 @@ build: configure
 
 play: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "No display found: playing headless"; \
-	  echo ./$(BUILD_DIR)/tetherfling --headless --frames 600 $(ARGS); \
-	  ./$(BUILD_DIR)/tetherfling --headless --frames 600 $(ARGS); \
+	  echo "No display found: playing headless (the built-in bot plays)"; \
+	  echo ./$(BUILD_DIR)/tetherfling --headless --autoplay --levels 3 $(ARGS); \
+	  ./$(BUILD_DIR)/tetherfling --headless --autoplay --levels 3 $(ARGS); \
 	else \
 	  echo ./$(BUILD_DIR)/tetherfling $(ARGS); \
 	  ./$(BUILD_DIR)/tetherfling $(ARGS); \

@@ -1,11 +1,17 @@
 // The autoplay bot on the shipped game (content/scenes/Main.json, headless): it wins
 // level 0 by flinging enemies into the zone's wall and walking in, whatever way the
-// section is mirrored. And the play session's level sequence.
+// section is mirrored. The play session's level sequence, and the program's
+// --autoplay --levels report.
+#include <array>
+#include <cstdio>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -157,6 +163,47 @@ TEST_F(AutoplayTest, TheSessionRetriesALossAndAdvancesAfterAWin)
     Frames(1);
     EXPECT_EQ(core->CurrentLevelIdx(), 1) << "a finished session starts nothing";
     EXPECT_EQ(session->Results().size(), 4u);
+}
+
+/// Runs the game program; answers its exit code and what it wrote to stdout.
+int RunGame(const std::string& args, std::string& out)
+{
+    const std::string cmd = std::string("'") + TF_TETHERFLING_EXE + "' " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AutoplayProgramTest, PrintsALinePerLevelAndASummary)
+{
+    std::string out;
+    ASSERT_EQ(
+        RunGame("--headless --autoplay --levels 3 --seed 4 --content '" + std::string(TF_SOURCE_DIR) + "/content'",
+                out),
+        0)
+        << out;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "autoplay: 3 levels from level 0");
+    const std::regex row(R"(level (\d+) +(WON|LOST|TIMEOUT) +score (\d+) +(\d+\.\d) s)");
+    for (int level = 0; level < 3; ++level) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, row)) << line;
+        EXPECT_EQ(std::stoi(m[1]), level);
+    }
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_TRUE(std::regex_match(
+        line, std::regex(R"(autoplay: won [0-3] of 3 levels, total score \d+, \d+\.\d s of game time)")))
+        << line;
+
+    out.clear();
+    EXPECT_EQ(RunGame("--headless --levels 2", out), 2) << "--levels goes with --autoplay";
 }
 
 }  // namespace
