@@ -25,7 +25,9 @@
 #include "game/app/AutoplayBot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/PlaySession.h"
+#include "game/characters/AI.h"
 #include "game/characters/Building.h"
+#include "game/characters/Player.h"
 #include "game/characters/InputController.h"
 #include "game/core/CoreController.h"
 #include "game/core/CoreDef.h"
@@ -101,6 +103,9 @@ PlaySession* StartSession(engine::Scene& scene, const CommandLine& cl, std::vect
     if (cl.seed) {
         session->useFirstSeed = true;
         session->firstSeed = *cl.seed;
+        // The characters' own draws follow the seed too, so a seeded session replays.
+        Player::EjectRandom() = Varn::Toolkit::SeededRandom(*cl.seed);
+        AI::HookRandom() = Varn::Toolkit::SeededRandom(*cl.seed);
     }
     if (cl.autoplay) {
         session->levelCount = static_cast<int>(std::min<std::int64_t>(cl.levels > 0 ? cl.levels : 1, 1000000));
