@@ -20,6 +20,10 @@ Scene::Scene(std::string name) : name_(std::move(name))
 {
     for (auto& l : lists_) l.reserve(256);
     pendingStart_.reserve(256);
+    destroyQueue_.reserve(64);
+    destroyComponentQueue_.reserve(64);
+    flushingObjects_.reserve(64);
+    flushingComponents_.reserve(64);
     if (!active_) active_ = this;
 }
 
@@ -62,9 +66,22 @@ Object* Scene::Find(std::string_view path) const
     return nullptr;
 }
 
+// Room for a few more children on every node that has some: effects, rubble and
+// the like are hung under the nodes of a level while it is played, and the lists
+// then do not grow during play.
+void Scene::ReserveChildHeadroom(Node& node)
+{
+    constexpr size_t kHeadroom = 8;
+    std::vector<Node*>& children = node.children_;
+    if (children.empty()) return;
+    if (children.capacity() < children.size() + kHeadroom) children.reserve(children.size() + kHeadroom);
+    for (Node* child : children) ReserveChildHeadroom(*child);
+}
+
 void Scene::Adopt(Object* root, Node* parent)
 {
     if (!root) return;
+    ReserveChildHeadroom(root->GetNode());
     if (parent) {
         root->GetNode().SetParent(parent, false);
         if (root->GetScene() != this) root->MoveToScene(this);
@@ -272,12 +289,59 @@ void Scene::SendApplicationQuit()
 // ---- destruction ----------------------------------------------------------------
 
 namespace {
+/// Lists kept from one use to the next, so destroying in a warm scene does not
+/// allocate. A nested use (a destructor or a hook that destroys while a list is in
+/// use) takes lists of its own.
+template <class T>
+class KeptList {
+public:
+    explicit KeptList(std::vector<T>& kept, bool& inUse) : inUse_(inUse), owner_(!inUse), list_(owner_ ? kept : own_)
+    {
+        inUse_ = true;
+        list_.clear();
+    }
+    ~KeptList()
+    {
+        list_.clear();
+        if (owner_) inUse_ = false;
+    }
+    KeptList(const KeptList&) = delete;
+    KeptList& operator=(const KeptList&) = delete;
+    std::vector<T>& operator*() { return list_; }
+
+private:
+    bool& inUse_;
+    bool owner_;
+    std::vector<T> own_;
+    std::vector<T>& list_;
+};
+
+struct DestroyScratch {
+    std::vector<Object*> marks, stack, order;
+    bool marksInUse = false, stackInUse = false, orderInUse = false;
+    DestroyScratch()
+    {
+        marks.reserve(64);
+        stack.reserve(64);
+        order.reserve(64);
+    }
+};
+DestroyScratch& Scratch()
+{
+    static DestroyScratch s;
+    return s;
+}
+
 /// Frees an object and everything below it, children first (children are owned
 /// through the node hierarchy). Its hooks have run already.
 void DeleteSubtree(Object* root)
 {
-    std::vector<Object*> stack{root};
-    std::vector<Object*> order;
+    DestroyScratch& s = Scratch();
+    KeptList<Object*> stackList(s.stack, s.stackInUse);
+    KeptList<Object*> orderList(s.order, s.orderInUse);
+    std::vector<Object*>& stack = *stackList;
+    std::vector<Object*>& order = *orderList;
+    stack.push_back(root);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
@@ -340,9 +404,17 @@ void Scene::TearDown(Object* o)
 
 void Scene::FlushDestroyed()
 {
+    // A nested flush (from a hook run below) would swap the lists in use: it takes
+    // lists of its own.
+    std::vector<Object*> ownObjects;
+    std::vector<Component*> ownComponents;
+    const bool nested = flushing_;
+    std::vector<Object*>& objs = nested ? ownObjects : flushingObjects_;
+    std::vector<Component*>& comps = nested ? ownComponents : flushingComponents_;
+    flushing_ = true;
     // Hooks run during teardown may destroy more: loop until nothing is queued.
     while (!destroyComponentQueue_.empty() || !destroyQueue_.empty()) {
-        std::vector<Component*> comps;
+        comps.clear();
         comps.swap(destroyComponentQueue_);
         for (Component* c : comps) {
             TearDownComponent(c);
@@ -351,7 +423,8 @@ void Scene::FlushDestroyed()
             ++o.componentsVersion_;
             delete c;
         }
-        std::vector<Object*> objs;
+        comps.clear();
+        objs.clear();
         objs.swap(destroyQueue_);
         for (Object* o : objs) {
             TearDown(o);
@@ -362,7 +435,9 @@ void Scene::FlushDestroyed()
                 RemoveRoot(o);
             DeleteSubtree(o);
         }
+        objs.clear();
     }
+    if (!nested) flushing_ = false;
 }
 
 void Destroy(Object* object)
@@ -374,7 +449,10 @@ void Destroy(Object* object)
         return;
     }
     // Mark the subtree: it reads as none from now on and runs no more hooks.
-    std::vector<Object*> stack{object};
+    DestroyScratch& s = Scratch();
+    KeptList<Object*> marks(s.marks, s.marksInUse);
+    std::vector<Object*>& stack = *marks;
+    stack.push_back(object);
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
@@ -424,7 +502,10 @@ void DestroyImmediate(Object* object)
     if (!object) return;
     Scene* scene = object->scene_;
     if (!object->destroying_) {
-        std::vector<Object*> stack{object};
+        DestroyScratch& s = Scratch();
+        KeptList<Object*> marks(s.marks, s.marksInUse);
+        std::vector<Object*>& stack = *marks;
+        stack.push_back(object);
         while (!stack.empty()) {
             Object* o = stack.back();
             stack.pop_back();

@@ -64,7 +64,8 @@ public:
     }
 
     /// Moves a template tree (outside any scene) into this scene as a root or under
-    /// `parent`, running the activation hooks of what becomes active.
+    /// `parent`, running the activation hooks of what becomes active. Every node of
+    /// the tree that has children gets room for a few more.
     void Adopt(Object* root, Node* parent = nullptr);
 
     void AddSystem(SceneSystem* system);
@@ -124,6 +125,7 @@ public:
 
 private:
     void TearDownComponent(Component* c);
+    static void ReserveChildHeadroom(Node& node);
 
     std::string name_;
     std::vector<Object*> roots_;
@@ -133,6 +135,11 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
+    // The queues are swapped with these while they are flushed, so both keep their
+    // storage from one frame to the next.
+    std::vector<Object*> flushingObjects_;
+    std::vector<Component*> flushingComponents_;
+    bool flushing_ = false;
     std::vector<SceneSystem*> systems_;
     RoutineScheduler routines_;
     size_t objectCount_ = 0;

@@ -439,9 +439,9 @@ void PhysicsWorld::Impl::FlushStructure()
             int kb = b.kind == WorldObject::Kind::Body ? b.rb->BodyId() : 0x7FFFFFFF;
             return ka != kb ? ka < kb : a.c->ShapeId() < b.c->ShapeId();
         });
-        std::vector<int> soloIds;  // collider ids that keep an object of their own
+        soloIds.clear();
+        rebuild.clear();
         // Drop objects whose owner left or whose placement changed; mark bodies to rebuild.
-        std::vector<WorldObject*> rebuild;
         for (size_t i = 0; i < objects.size();) {
             WorldObject& o = *objects[i];
             bool keep = true;

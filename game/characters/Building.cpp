@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/AI.h"
 #include "game/characters/Player.h"
+#include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/vibration/VibrationManager.h"
 
 ENGINE_REGISTER_COMPONENT(Building)
@@ -126,9 +127,18 @@ engine::Routine Building::Collapse()
     engine::Ref<Varn::Toolkit::FX> destroyInstance(
         Varn::Toolkit::FX::TryPlayInstance(Tuning(*this).destroyFx.Get(), &GetNode(), parent));
 
-    if (destroyedObject) {
-        if (engine::Object* rubble = engine::Instantiate(destroyedObject.Get(), &GetNode()))
-            rubble->GetNode().SetParent(parent, true);
+    if (engine::Object* tmpl = destroyedObject.Get()) {
+        // Placed straight under the building's parent in the building's pose (the
+        // template's local pose taken from the building's frame); taken from its pool
+        // when the template is pooled (a copy comes back with the run's clean-up).
+        const engine::Node& self = GetNode();
+        const engine::Node& from = tmpl->GetNode();
+        const glm::vec3 position =
+            self.LocalPosition() + self.LocalRotation() * (self.LocalScale() * from.LocalPosition());
+        const glm::quat rotation = self.LocalRotation() * from.LocalRotation();
+        if (engine::Node* rubble = Varn::Toolkit::Pooling::PoolsManager::InstantiateTemplate(
+                &tmpl->GetNode(), parent, position, rotation, tmpl->ActiveSelf()))
+            rubble->SetLocalScale(self.LocalScale() * from.LocalScale());
     }
 
     float remainingHeight = GetTotaltHeight();
@@ -146,9 +156,12 @@ engine::Routine Building::Collapse()
     } while (remainingHeight > 0);
 
     if (Varn::Toolkit::FX* instance = destroyInstance.Get()) {
-        std::vector<engine::ParticleSystem*> systems;
+        // A kept list: collapses do not allocate once one has run.
+        static std::vector<engine::ParticleSystem*> systems;
+        systems.clear();
         instance->GetComponentsInChildren(systems, true);
         for (engine::ParticleSystem* p : systems) p->Stop();
+        systems.clear();
     }
 
     engine::Ref<Building> self(this);

@@ -23,8 +23,9 @@
 // time CurrentHp reaches 0 or less. Later hits still subtract and show particles
 // but start nothing: a building collapses once.
 //
-// Collapse: destroyFx plays where the building stands, the rubble (destroyedObject)
-// is cloned in the building's pose and moved under the building's parent, then the
+// Collapse: destroyFx plays where the building stands, the rubble (destroyedObject,
+// from its pool when it carries a PooledObject) is placed in the building's pose and
+// moved under the building's parent, then the
 // building sinks by its measured height under gravity × fallGravityMultiplier, one
 // SMALL haptic pulse per frame (at least one frame: a building that measures
 // nothing still pulses once and breaks at the end of that frame). At the end the destruction particles are stopped,

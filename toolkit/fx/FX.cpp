@@ -31,6 +31,13 @@ FX* FX::PlayInstance(engine::Node* spawnerObj, engine::Node* otherParent)
     return copy;
 }
 
+SFXInstance* FX::SfxInstance() const
+{
+    SFXInstance* s = sfxInstance.Get();
+    if (!s || s->GetNode().Parent() != &GetNode() || !s->GetObject().ActiveInHierarchy()) return nullptr;
+    return s;
+}
+
 void FX::PlayNow()
 {
     PlayInstance(nullptr, nullptr);

@@ -52,8 +52,10 @@ public:
         f.Field("particles", &FX::particles);
     }
 
-    /// The sound object started by the last play (none once it has ended).
-    SFXInstance* SfxInstance() const { return sfxInstance.Get(); }
+    /// The sound object started by the last play; none once it has ended (a default
+    /// sound object that ended is parked and may play another sound elsewhere, so
+    /// only one still under this effect and active counts).
+    SFXInstance* SfxInstance() const;
 
     /// Spawns a copy of this template under `otherParent` (default: `spawnerObj`;
     /// `spawnerObj` defaults to defaultSpawningCont), at the world position and

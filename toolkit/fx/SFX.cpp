@@ -1,5 +1,6 @@
 #include "toolkit/fx/SFX.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/audio/AudioSource.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "toolkit/fx/SFXInstance.h"
+#include "toolkit/fx/SFXPool.h"
 
 namespace Varn::Toolkit {
 
@@ -34,12 +36,14 @@ SFXInstance* SFX::Play(engine::Node* parent) const
         if (!group.empty()) source->outputAudioMixerGroup = group;
     }
     const engine::AudioClip* playing = source ? source->Clip() : nullptr;
-    std::string name = "SFX_";
+    // Built in a kept buffer: a reused sound object usually keeps its name.
+    static std::string name;
+    name = "SFX_";
     if (playing)
         name += ClipName(*playing);
     else
         name += "noclip";
-    instance->GetObject().SetName(std::move(name));
+    if (instance->GetObject().GetName() != name) instance->GetObject().SetName(name);
     if (source) source->Play();
     return instance;
 }
@@ -48,7 +52,7 @@ SFXInstance* SFX::Instanciate(engine::Node* parent) const
 {
     SFXInstance* instance = nullptr;
     if (!customTemplate) {
-        instance = createDefaultInstance(parent);
+        instance = createDefaultInstance(parent, clip);
     } else {
         instance = engine::Instantiate(customTemplate.Get(), parent);
         // A clone born inactive takes its source on activation; take it now.
@@ -60,16 +64,10 @@ SFXInstance* SFX::Instanciate(engine::Node* parent) const
     return instance;
 }
 
-SFXInstance* SFX::createDefaultInstance(engine::Node* parent)
+SFXInstance* SFX::createDefaultInstance(engine::Node* parent, const engine::AssetRef<engine::AudioClipAsset>& clip)
 {
-    engine::Object* obj = engine::Object::Create("SFX", engine::Scene::Active(), parent);
-    auto* source = obj->AddComponent<engine::AudioSource>();
-    source->spatialBlend = 0.0f;
-    source->playOnAwake = true;
-    auto* instance = obj->AddComponent<SFXInstance>();
-    instance->autoDestroyOnEnd = true;
-    instance->audioSource = source;
-    return instance;
+    if (SFXInstance* reused = SFXPool::Take(parent, clip.Path())) return reused;
+    return SFXPool::Create(parent);
 }
 
 }  // namespace Varn::Toolkit

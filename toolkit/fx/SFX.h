@@ -4,9 +4,10 @@
 // Play(parent) makes a sound object under `parent` (a clone of customTemplate, or a
 // plain object with a 2D audio source and an SFXInstance), gives it the clip and
 // the mixer group, names it "SFX_<clip name>" ("SFX_noclip" without a clip) and
-// starts it. The sound object destroys itself when its sound ends or when it is
-// disabled, so a sound played under an effect ends with the effect. A record with
-// neither template nor clip plays nothing. Sound objects are not pooled.
+// starts it. The sound object ends when its sound ends or when it is disabled, so a
+// sound played under an effect ends with the effect: a clone of customTemplate is
+// destroyed then, a default sound object is parked and reused by the next default
+// sound (SFXPool). A record with neither template nor clip plays nothing.
 #include <string>
 
 #include "engine/audio/AudioClipAsset.h"
@@ -46,7 +47,8 @@ public:
 
 private:
     SFXInstance* Instanciate(engine::Node* parent) const;
-    static SFXInstance* createDefaultInstance(engine::Node* parent);
+    static SFXInstance* createDefaultInstance(engine::Node* parent,
+                                              const engine::AssetRef<engine::AudioClipAsset>& clip);
 };
 
 }  // namespace Varn::Toolkit

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "toolkit/fx/SFXPool.h"
 
 namespace Varn::Toolkit {
 
@@ -21,12 +22,20 @@ void SFXInstance::Update()
 {
     if (!autoDestroyOnEnd) return;
     engine::AudioSource* source = audioSource.Get();
-    if (!source || !source->IsPlaying()) engine::Destroy(&GetObject());
+    if (!source || !source->IsPlaying()) End();
 }
 
 void SFXInstance::OnDisable()
 {
-    if (autoDestroyOnEnd) engine::Destroy(&GetObject());
+    if (autoDestroyOnEnd) End();
+}
+
+void SFXInstance::End()
+{
+    if (parkOnEnd_)
+        SFXPool::Park(this);
+    else
+        engine::Destroy(&GetObject());
 }
 
 void SFXInstance::RisingPitchShiftingSemiTone(int semitoneCount)

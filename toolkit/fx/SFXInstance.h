@@ -3,7 +3,8 @@
 //
 // With autoDestroyOnEnd the object is destroyed on the first frame its audio source
 // is missing or no longer playing, and when it is disabled (its parent effect going
-// back to a pool, for instance). audioSource defaults to the source on the same
+// back to a pool, for instance). A default sound object (see SFXPool) is parked for
+// reuse instead of being destroyed. audioSource defaults to the source on the same
 // object.
 //
 // The pitch helpers step the source's pitch by semitones with a base of 1.06 per
@@ -54,6 +55,15 @@ public:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
+
+private:
+    friend class SFXPool;
+
+    /// Ends its sound: parked when it is a default sound object, destroyed otherwise.
+    void End();
+
+    bool parkOnEnd_ = false;  // a default sound object (not copied by clones)
+    bool parked_ = false;     // sitting in the SFXPool
 };
 
 }  // namespace Varn::Toolkit

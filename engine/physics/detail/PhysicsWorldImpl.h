@@ -123,6 +123,10 @@ struct PhysicsWorld::Impl {
         WorldObject::Kind kind;
     };
     std::vector<Want> wants;
+    // Working lists of a structural rebuild, kept so a warm world rebuilds without
+    // allocating: collider ids that keep an object of their own, bodies to rebuild.
+    std::vector<int> soloIds;
+    std::vector<WorldObject*> rebuild;
     std::vector<ContactPair> pairs, nextPairs;
     std::vector<ContactPair> events;
     std::vector<Component*> receivers;

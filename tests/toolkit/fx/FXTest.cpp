@@ -192,8 +192,11 @@ TEST_F(FXTest, ReleasingTheCopyEndsItsSound)
 
     PoolsManager::ReleaseObject(&copy->GetObject());
     Steps(1);
-    EXPECT_FALSE(sound);
+    ASSERT_TRUE(sound);  // parked for the next sound
+    EXPECT_FALSE(sound->audioSource->IsPlaying());
+    EXPECT_FALSE(sound->GetObject().ActiveSelf());
     EXPECT_EQ(copy->GetNode().ChildCount(), 1u);  // only its particle system is left
+    EXPECT_EQ(copy->SfxInstance(), nullptr) << "an ended sound is not the effect's any more";
     EXPECT_EQ(FreeCount(&tmpl->GetObject()), 1u);
     EXPECT_TRUE(log.Entries().empty());
 }

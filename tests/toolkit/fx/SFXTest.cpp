@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "toolkit/fx/SFX.h"
 #include "toolkit/fx/SFXInstance.h"
+#include "toolkit/fx/SFXPool.h"
 
 namespace fx_test {
 namespace {
@@ -38,8 +39,8 @@ TEST_F(SFXTest, ClipOnlyMakesA2DSoundThatEndsTheFrameAfterItsClip)
     EXPECT_EQ(source->outputAudioMixerGroup, "SFX");
     EXPECT_TRUE(source->IsPlaying());
 
-    // The voice ends within the frame that passes the clip's length; the object
-    // goes on the next frame.
+    // The voice ends within the frame that passes the clip's length; the object is
+    // parked for reuse on the next frame.
     const float length = source->Clip()->Length();
     const double frame = 1.0 / 60.0;
     const int endFrame = static_cast<int>(std::ceil(length / frame));
@@ -50,7 +51,62 @@ TEST_F(SFXTest, ClipOnlyMakesA2DSoundThatEndsTheFrameAfterItsClip)
     ASSERT_TRUE(sound);
     EXPECT_FALSE(source->IsPlaying());
     Steps(1, frame);
-    EXPECT_FALSE(sound);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->GetObject().ActiveSelf());
+    EXPECT_NE(sound->GetNode().Parent(), &parent);
+    EXPECT_EQ(parent.ChildCount(), 0u);
+    EXPECT_EQ(Varn::Toolkit::SFXPool::ParkedCount(&scene), 1u);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(SFXTest, AnEndedDefaultSoundObjectIsReusedAsIfFresh)
+{
+    engine::Node& first = scene.CreateObject("First")->GetNode();
+    engine::Node& second = scene.CreateObject("Second")->GetNode();
+    second.SetPosition({5, 0, 5});
+    SFX hit;
+    hit.clip = Clip("hit");
+    hit.group = "SFX";
+    SFXInstance* sound = hit.Play(&first);
+    ASSERT_NE(sound, nullptr);
+    // What a caller may have changed on the one it was given.
+    sound->RisingPitchShiftingSemiTone(5);
+    sound->audioSource->volume = 0.3f;
+    sound->audioSource->loop = true;
+    sound->GetNode().SetLocalPosition({1, 2, 3});
+    first.GetObject().SetActive(false);  // ends with its parent
+    Steps(1);
+    const size_t objects = scene.ObjectCount();
+
+    SFX win;
+    win.clip = Clip("win");
+    SFXInstance* again = win.Play(&second);
+    EXPECT_EQ(again, sound);
+    EXPECT_EQ(scene.ObjectCount(), objects);
+    EXPECT_EQ(Varn::Toolkit::SFXPool::ParkedCount(&scene), 0u);
+    EXPECT_EQ(again->GetObject().GetName(), "SFX_win");
+    EXPECT_TRUE(again->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(again->GetNode().Parent(), &second);
+    EXPECT_EQ(again->GetNode().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_TRUE(again->autoDestroyOnEnd);
+    engine::AudioSource* source = again->audioSource;
+    ASSERT_EQ(source, again->GetComponent<engine::AudioSource>());
+    EXPECT_EQ(source->Clip()->name, win.clip->Clip()->name);
+    EXPECT_EQ(source->outputAudioMixerGroup, "");
+    EXPECT_EQ(source->spatialBlend, 0.0f);
+    EXPECT_EQ(source->pitch, 1.0f);
+    EXPECT_EQ(source->volume, 1.0f);
+    EXPECT_FALSE(source->loop);
+    EXPECT_TRUE(source->playOnAwake);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Time(), 0.0f);
+
+    // It ends again when its clip does, and a sound played meanwhile gets a new one.
+    SFXInstance* other = hit.Play(&second);
+    EXPECT_NE(other, again);
+    Steps(4 * 60);
+    EXPECT_EQ(second.ChildCount(), 0u);
+    EXPECT_EQ(Varn::Toolkit::SFXPool::ParkedCount(&scene), 2u);
     EXPECT_TRUE(log.Entries().empty());
 }
 
@@ -125,7 +181,10 @@ TEST_F(SFXTest, DisabledSoundObjectDestroysItselfOnlyWhenAskedTo)
         sound->autoDestroyOnEnd = autoDestroy;
         sound->GetObject().SetActive(false);
         Steps(1);
-        EXPECT_EQ(static_cast<bool>(sound), !autoDestroy);
+        // Ended: parked (under the pool's container) for the next default sound.
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->GetNode().Parent() != nullptr, autoDestroy);
+        EXPECT_EQ(Varn::Toolkit::SFXPool::ParkedCount(&scene), autoDestroy ? 1u : 0u);
     }
 }
 
