@@ -384,8 +384,10 @@ void PhysicsWorld::Impl::UnregisterCollider(Collider& c)
 
 void PhysicsWorld::Impl::RegisterJoint(SpringJoint& j)
 {
+    // Joints of the past may have lived at this address: only a live entry counts.
     for (auto& r : joints)
-        if (r.Unchecked() == &j) return;
+        if (r.Get() == &j) return;
+    std::erase_if(joints, [&](const Ref<SpringJoint>& r) { return r.Unchecked() == &j; });
     joints.emplace_back(&j);
 }
 
@@ -473,6 +475,7 @@ void PhysicsWorld::Impl::FlushStructure()
                 if (o.kind == WorldObject::Kind::Body && o.bodyId >= 0 &&
                     o.bodyId < static_cast<int>(bodyIndex.size()) && bodyIndex[static_cast<size_t>(o.bodyId)] == &o)
                     bodyIndex[static_cast<size_t>(o.bodyId)] = nullptr;
+                Retire(std::move(objects[i]));
                 objects.erase(objects.begin() + static_cast<long>(i));
             } else {
                 ++i;
@@ -486,7 +489,7 @@ void PhysicsWorld::Impl::FlushStructure()
         // New bodies, then new colliders of their own, in registration order.
         for (auto& r : rigidbodies) {
             if (r->BodyId() < 0 || BodyObject(*r)) continue;
-            auto o = std::make_unique<WorldObject>();
+            std::unique_ptr<WorldObject> o = NewObject();
             o->id = nextObjectId++;
             o->kind = WorldObject::Kind::Body;
             o->rigidbody = r.Get();
@@ -504,7 +507,7 @@ void PhysicsWorld::Impl::FlushStructure()
             if (std::binary_search(soloIds.begin(), soloIds.end(), c->ShapeId())) continue;
             Rigidbody* rb = NearestBody(*c);
             if (!c->isTrigger && rb) continue;
-            auto o = std::make_unique<WorldObject>();
+            std::unique_ptr<WorldObject> o = NewObject();
             o->id = nextObjectId++;
             o->kind = c->isTrigger ? WorldObject::Kind::Trigger : WorldObject::Kind::Static;
             o->collider = c;
@@ -514,6 +517,25 @@ void PhysicsWorld::Impl::FlushStructure()
             objects.push_back(std::move(o));
         }
     }
+}
+
+std::unique_ptr<WorldObject> PhysicsWorld::Impl::NewObject()
+{
+    if (spareObjects.empty()) return std::make_unique<WorldObject>();
+    std::unique_ptr<WorldObject> o = std::move(spareObjects.back());
+    spareObjects.pop_back();
+    return o;
+}
+
+void PhysicsWorld::Impl::Retire(std::unique_ptr<WorldObject> o)
+{
+    if (spareObjects.size() >= kMaxSpareObjects) return;
+    // Back to a fresh object; only the capacity of its shape list stays.
+    std::vector<ShapeRec> shapes = std::move(o->shapes);
+    shapes.clear();
+    *o = WorldObject{};
+    o->shapes = std::move(shapes);
+    spareObjects.push_back(std::move(o));
 }
 
 std::pair<std::vector<PhysicsWorld::Impl::Want>::iterator, std::vector<PhysicsWorld::Impl::Want>::iterator>
@@ -793,7 +815,8 @@ void PhysicsWorld::Impl::CollectPairs()
     const int count = dispatcher->getNumManifolds();
     // At most one pair per manifold: grown ahead of the manifold count, so a warm
     // world does not allocate here as its crowd shifts.
-    if (nextPairs.capacity() < static_cast<size_t>(count)) nextPairs.reserve(2 * static_cast<size_t>(count));
+    if (nextPairs.capacity() < static_cast<size_t>(count))
+        nextPairs.reserve(std::max(kMinPairCapacity, 2 * static_cast<size_t>(count)));
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
@@ -886,7 +909,8 @@ void PhysicsWorld::Impl::SendEvents()
 {
     // Merge the sorted previous and current lists: what is only in one of them started or ended.
     events.clear();
-    if (const size_t most = pairs.size() + nextPairs.size(); events.capacity() < most) events.reserve(2 * most);
+    if (const size_t most = pairs.size() + nextPairs.size(); events.capacity() < most)
+        events.reserve(std::max(kMinPairCapacity, 2 * most));
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < nextPairs.size()) {
         if (j == nextPairs.size() || (i < pairs.size() && pairs[i].key < nextPairs[j].key)) {

@@ -1,6 +1,8 @@
 #include "engine/physics/SpringJoint.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
@@ -10,11 +12,29 @@
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/reflect/Fields.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TF_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TF_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TF_POISON(p, n) ((void)(p), (void)(n))
+#define TF_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(SpringJoint)
 
 namespace {
+
+// Freed joint blocks, linked through their first bytes. The head is a static, so
+// the kept blocks stay reachable until the process ends.
+struct FreeBlock {
+    FreeBlock* next;
+};
+static_assert(sizeof(SpringJoint) >= sizeof(FreeBlock));
+FreeBlock* g_freeBlocks = nullptr;
+std::mutex g_freeMutex;
 
 struct Anchors {
     btVector3 a, b;
@@ -55,6 +75,33 @@ float InverseMassAlong(const btRigidBody& b, const btVector3& r, const btVector3
 }
 
 }  // namespace
+
+void* SpringJoint::operator new(std::size_t size)
+{
+    if (size == sizeof(SpringJoint)) {
+        std::lock_guard lock(g_freeMutex);
+        if (FreeBlock* b = g_freeBlocks) {
+            TF_UNPOISON(b, sizeof(SpringJoint));
+            g_freeBlocks = b->next;
+            return b;
+        }
+    }
+    return ::operator new(size);
+}
+
+void SpringJoint::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p) return;
+    if (size != sizeof(SpringJoint)) {
+        ::operator delete(p);
+        return;
+    }
+    std::lock_guard lock(g_freeMutex);
+    g_freeBlocks = ::new (p) FreeBlock{g_freeBlocks};
+    // A kept block reads as freed memory to the address sanitizer, all but its link
+    // (the leak checker follows the list only through readable words).
+    TF_POISON(static_cast<char*>(p) + sizeof(FreeBlock), sizeof(SpringJoint) - sizeof(FreeBlock));
+}
 
 float SpringJoint::CurrentDistance() const
 {

@@ -4,6 +4,12 @@
 // maxDistance (+ tolerance), never pushes, stays stable for stiff springs at the
 // fixed step (implicit integration along the rope), and may be destroyed at any
 // time. The connected bodies keep colliding with each other (enableCollision).
+//
+// Joints come and go all through a level (a tether each), so their memory is
+// kept on a free list once freed and handed to the next joint: a warm game makes
+// and drops joints without touching the heap.
+#include <cstddef>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -48,6 +54,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 }  // namespace engine

@@ -18,6 +18,10 @@ public:
     explicit operator bool() const { return asset_ != nullptr; }
     const std::string& Path() const { return path_; }
     const std::shared_ptr<const T>& Shared() const { return asset_; }
+    /// Keeps room for a path of `length` characters: a reference that is assigned
+    /// again and again (a reused sound's clip) then takes paths up to that long
+    /// without allocating.
+    void ReservePath(std::size_t length) { path_.reserve(length); }
 
 private:
     std::shared_ptr<const T> asset_;

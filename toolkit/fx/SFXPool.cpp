@@ -88,12 +88,17 @@ SFXInstance* SFXPool::Take(engine::Node* parent, std::string_view clipPath)
     return nullptr;
 }
 
+namespace {
+constexpr std::size_t kClipPathRoom = 96;
+}  // namespace
+
 SFXInstance* SFXPool::Create(engine::Node* parent)
 {
     engine::Object* obj = engine::Object::Create("SFX", engine::Scene::Active(), parent);
     auto* source = obj->AddComponent<engine::AudioSource>();
     source->spatialBlend = 0.0f;
     source->playOnAwake = true;
+    source->clip.ReservePath(kClipPathRoom);  // reused for other clips: room for their paths
     auto* instance = obj->AddComponent<SFXInstance>();
     instance->autoDestroyOnEnd = true;
     instance->audioSource = source;

@@ -127,6 +127,12 @@ struct PhysicsWorld::Impl {
     // allocating: collider ids that keep an object of their own, bodies to rebuild.
     std::vector<int> soloIds;
     std::vector<WorldObject*> rebuild;
+    // Objects dropped by a rebuild, reset and kept for the next new ones (with the
+    // capacity of their shape lists), so objects that come and go do not allocate.
+    static constexpr size_t kMaxSpareObjects = 1024;
+    std::vector<std::unique_ptr<WorldObject>> spareObjects;
+    // Contact pair and event lists start at least this large and grow by doubling.
+    static constexpr size_t kMinPairCapacity = 256;
     std::vector<ContactPair> pairs, nextPairs;
     std::vector<ContactPair> events;
     std::vector<Component*> receivers;
@@ -140,6 +146,8 @@ struct PhysicsWorld::Impl {
     void Flush();           // rebuilds what changed since the last call, layers included
     void FlushStructure();  // the same without the layer scan (bodies and colliders only)
     WorldObject* BodyObject(const Rigidbody& rb);
+    std::unique_ptr<WorldObject> NewObject();     // a spare one when there is one
+    void Retire(std::unique_ptr<WorldObject> o);  // out of the world already
     std::pair<std::vector<Want>::iterator, std::vector<Want>::iterator> WantsOf(const Rigidbody& rb);
     void Build(WorldObject& o);
     void AddToWorld(WorldObject& o);

@@ -185,3 +185,32 @@ TEST(PhysicsContactEvents, RefreshRebuildsTheShape)
     s.Step(40);
     EXPECT_LT(box->GetNode().Position().y, -1.0f);
 }
+
+// Objects that leave and come back get the world's kept objects, here each the
+// other's (a body's for the ground, the ground's for the body): every return acts
+// as the first did.
+TEST(PhysicsContactEvents, ObjectsComingBackActAsNew)
+{
+    EventLog().clear();
+    PhysicsScene s;
+    Object* ground = s.Ground();
+    ground->AddComponent<ContactRecorder>();
+    Object* ball = s.Sphere("ball", {0, 2, 0}, 0.5f, true);
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ground->SetActive(true);
+        ball->SetActive(true);
+        Rigidbody& rb = *ball->GetComponent<Rigidbody>();
+        rb.SetPosition({0, 2, 0});
+        rb.SetVelocity(glm::vec3(0));
+        s.Step(60);
+        EXPECT_NEAR(ball->GetNode().Position().y, 0.5f, 0.05f);
+        EXPECT_NEAR(glm::length(rb.Velocity()), 0.0f, 0.05f);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"enter ground<-ball"}));
+        ball->SetActive(false);
+        s.Step();
+        ground->SetActive(false);
+        s.Step();
+        EXPECT_EQ(s.world().ContactPairCount(), 0);
+    }
+}

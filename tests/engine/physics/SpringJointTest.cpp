@@ -106,3 +106,39 @@ TEST(PhysicsSpringJoint, DestroyedJointStopsPulling)
     t.s.Step(30);
     EXPECT_LT(t.bob->GetNode().Position().y, 7.0f);
 }
+
+// Tethers come and go all game long: every new joint on a recycled block pulls like
+// the first one did, and the one it replaced pulls no more.
+TEST(PhysicsSpringJoint, JointsMadeAndDroppedManyTimes)
+{
+    Tether t({0, 7, 0}, 500, 2);
+    Rigidbody& anchor = *t.anchor->GetComponent<Rigidbody>();
+    Destroy(t.joint);
+    t.s.Step();
+    std::vector<const void*> blocks;
+    for (int cycle = 0; cycle < 12; ++cycle) {
+        SCOPED_TRACE(cycle);
+        t.Bob().SetPosition({0, 7, 0});
+        t.Bob().SetVelocity(glm::vec3(0));
+        // Two joints at once on odd cycles, so more than one block is in play.
+        const int count = 1 + cycle % 2;
+        std::vector<SpringJoint*> joints;
+        for (int j = 0; j < count; ++j) {
+            SpringJoint* joint = t.bob->AddComponent<SpringJoint>();
+            joint->connectedBody = &anchor;
+            joint->spring = 500 / static_cast<float>(count);
+            joint->maxDistance = 2;
+            joints.push_back(joint);
+            if (cycle < 2)
+                blocks.push_back(joint);
+            else
+                EXPECT_NE(std::find(blocks.begin(), blocks.end(), joint), blocks.end()) << "a fresh block";
+        }
+        t.s.Step(30);
+        EXPECT_GT(t.bob->GetNode().Position().y, 7.5f);
+        for (SpringJoint* joint : joints) Destroy(joint);
+        t.s.Step(30);
+        EXPECT_LT(t.bob->GetNode().Position().y, 7.0f);
+        EXPECT_EQ(t.bob->GetComponent<SpringJoint>(), nullptr);
+    }
+}
