@@ -92,4 +92,26 @@ inline int RunWithTargets(int argc, char** argv, std::vector<Target> targets)
     return 0;
 }
 
+/// A TargetReporter that reads each benchmark's median over its repetitions as its
+/// figure: the median row is passed on as a plain run named after the benchmark
+/// with "_median" appended to its arguments, or to its name without arguments
+/// ("BM_Step_median", "BM_Crowd/1000_median").
+class MedianReporter final : public TargetReporter {
+public:
+    using TargetReporter::TargetReporter;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        std::vector<Run> out(runs);
+        for (Run& r : out) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            r.run_type = Run::RT_Iteration;
+            (r.run_name.args.empty() ? r.run_name.function_name : r.run_name.args) += "_median";
+            r.run_name.repetitions.clear();
+            r.run_name.iterations.clear();
+            r.aggregate_name.clear();
+        }
+        TargetReporter::ReportRuns(out);
+    }
+};
+
 }  // namespace bench

@@ -57,26 +57,6 @@ void PrintAllocationsPerFrame()
     bench::PrintAllocationsPerFrame("frame (1,000 enemies, 8 tethered)", allocations, kMeasuredFrames);
 }
 
-/// Reads each benchmark's median over its repetitions as its figure: the median
-/// row is passed on as a plain run named "<benchmark>/<enemies>_median".
-class MedianReporter final : public bench::TargetReporter {
-public:
-    using TargetReporter::TargetReporter;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        std::vector<Run> out(runs);
-        for (Run& r : out) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
-            r.run_type = Run::RT_Iteration;
-            r.run_name.repetitions.clear();
-            r.run_name.iterations.clear();
-            r.run_name.args += "_median";
-            r.aggregate_name.clear();
-        }
-        TargetReporter::ReportRuns(out);
-    }
-};
-
 std::string Name(int enemies)
 {
     return "BM_CharacterStressFrame/" + std::to_string(enemies) + "_median";
@@ -93,7 +73,7 @@ int main(int argc, char** argv)
     // The same medians per enemy: flat figures mean the frame grows no faster than the crowd.
     for (int n : {250, 500, 1000})
         targets.push_back({Name(n), "scaling: frame per enemy at " + std::to_string(n), static_cast<double>(n), 0});
-    MedianReporter reporter(std::move(targets));
+    bench::MedianReporter reporter(std::move(targets));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTargets();
     PrintAllocationsPerFrame();

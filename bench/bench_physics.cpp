@@ -262,31 +262,12 @@ void PrintRaycastAllocations()
                 g_allocations == 0 && hits == RayRow::kHits ? "ok" : "MISSED");
 }
 
-/// Reads each benchmark's median over its repetitions as its figure: the median
-/// row is passed on as a plain run named "<benchmark>_median".
-class MedianReporter final : public bench::TargetReporter {
-public:
-    using TargetReporter::TargetReporter;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        std::vector<Run> out(runs);
-        for (Run& r : out) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
-            r.run_type = Run::RT_Iteration;
-            r.run_name.function_name += "_median";
-            r.run_name.repetitions.clear();
-            r.aggregate_name.clear();
-        }
-        TargetReporter::ReportRuns(out);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter(std::vector<bench::Target>{
+    bench::MedianReporter reporter(std::vector<bench::Target>{
         {"BM_StepTetheredCrowd_median", "physics step, 500 spheres on 500 springs to 10 moving kinematic capsules", 1,
          1.5e6},
         {"BM_StepIdleLevel_median", "physics step, 1,000 idle kinematic bodies and 200 static colliders", 1, 0.2e6},
