@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Checks that includes run one way between the layers of the source tree:
+#
+#   engine <- toolkit <- publishing <- game <- app
+#
+# a folder includes only those to its left; inside game/, characters may include
+# core but core never includes characters. The engine's public headers (every
+# engine/**/*.h outside a detail/ folder) include no SDL, GL, Bullet, ImGui or the
+# full JSON header: those stay in sources and detail headers.
+#
+# Usage: tools/check_layers.sh [ROOT]   (ROOT: the repository, by default this
+# script's parent folder). Prints one line per violation and exits 1 when there is
+# one, 0 otherwise.
+set -euo pipefail
+
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+cd "$root"
+
+status=0
+# report RULE FILE:LINE:TEXT...
+report() {
+    local rule="$1"
+    shift
+    local hit
+    for hit in "$@"; do
+        echo "layering: $rule: $hit"
+        status=1
+    done
+}
+
+# includes DIR REGEX [EXTRA-GREP-ARGS...]: the #include lines under DIR whose
+# included path matches REGEX, as FILE:LINE:TEXT.
+includes() {
+    local dir="$1" pattern="$2"
+    shift 2
+    [ -d "$dir" ] || return 0
+    grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' "$@" \
+        "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" "$dir" || true
+}
+
+check() {
+    local rule="$1" dir="$2" pattern="$3"
+    shift 3
+    local -a hits=()
+    mapfile -t hits < <(includes "$dir" "$pattern" "$@")
+    [ ${#hits[@]} -eq 0 ] || report "$rule" "${hits[@]}"
+}
+
+check "engine includes a layer above it" engine '(toolkit|publishing|game|app)/'
+check "toolkit includes a layer above it" toolkit '(publishing|game|app)/'
+check "publishing includes a layer above it" publishing '(game|app)/'
+check "game includes app" game 'app/'
+check "game/core includes game/characters" game/core 'game/characters/'
+
+# Engine public headers: no third-party platform headers and no full JSON header.
+third_party='SDL|SDL2/|epoxy/|GL/|GLES[23]?/|KHR/|Bullet|btBullet|LinearMath/|bullet/|imgui|nlohmann/json\.hpp'
+if [ -d engine ]; then
+    mapfile -t hits < <(includes engine "$third_party" --exclude-dir=detail --exclude='*.cpp' --exclude='*.inl')
+    [ ${#hits[@]} -eq 0 ] || report "engine public header includes a platform or full JSON header" "${hits[@]}"
+fi
+
+if [ $status -eq 0 ]; then echo "layering: OK"; fi
+exit $status
