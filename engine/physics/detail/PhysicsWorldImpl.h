@@ -1,5 +1,8 @@
 #pragma once
-// Private: the Bullet side of PhysicsWorld. Included only by engine/physics/*.cpp.
+// Private: the Bullet side of PhysicsWorld, shared by the world's source files
+// (PhysicsWorld.cpp: layers, bodies and structure; PhysicsWorldStep.cpp: the step
+// and its events; PhysicsWorldQueries.cpp: ray casts and the debug view) and the
+// physics components. Included only by engine/physics/*.cpp.
 //
 // Every collision object the world adds is a WorldObject with an id taken from a
 // counter in creation order (stored in the Bullet object's user index). Pairs,
@@ -188,6 +191,10 @@ inline btQuaternion ToBt(const glm::quat& q)
 inline glm::quat ToGlm(const btQuaternion& q)
 {
     return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform MakeTransform(const glm::vec3& p, const glm::quat& q)
+{
+    return btTransform(ToBt(q), ToBt(p));
 }
 
 }  // namespace engine
