@@ -130,11 +130,13 @@ struct PhysicsWorld::Impl {
     // allocating: collider ids that keep an object of their own, bodies to rebuild.
     std::vector<int> soloIds;
     std::vector<WorldObject*> rebuild;
-    // Objects dropped by a rebuild, reset and kept for the next new ones (with the
-    // capacity of their shape lists), so objects that come and go do not allocate.
+    // Objects dropped by a rebuild, reset and kept for the next new ones with the
+    // capacity of their shape lists, so an object that comes back needs no new
+    // record or list (Build still makes its Bullet body and shapes afresh).
     static constexpr size_t kMaxSpareObjects = 1024;
     std::vector<std::unique_ptr<WorldObject>> spareObjects;
-    // Contact pair and event lists start at least this large and grow by doubling.
+    // Contact pair and event lists, when short of room, get twice what they need and
+    // at least this much.
     static constexpr size_t kMinPairCapacity = 256;
     std::vector<ContactPair> pairs, nextPairs;
     std::vector<ContactPair> events;
