@@ -132,7 +132,8 @@ public:
         const size_t n = handlers_.size();
         ++firing_;
         for (size_t i = 0; i < n; ++i) {
-            // Index access: handlers added during the fire may reallocate the vector.
+            // Index access: a handler added during the fire invalidates the deque's
+            // iterators (not its elements); those past `n` wait for the next fire.
             if (handlers_[i].removed) continue;
             // A handler that removes itself is only flagged, so the callable stays
             // alive until the fire ends.
@@ -148,18 +149,6 @@ public:
 
 private:
     void RemoveById(std::uint64_t id) override { Remove(id); }
-
-    struct FireScope {
-        explicit FireScope(Event& e) : e(e) { ++e.firing_; }
-        ~FireScope()
-        {
-            if (--e.firing_ == 0 && e.dirty_) {
-                std::erase_if(e.handlers_, [](const Entry& x) { return x.removed; });
-                e.dirty_ = false;
-            }
-        }
-        Event& e;
-    };
 
     struct Entry {
         std::uint64_t id;

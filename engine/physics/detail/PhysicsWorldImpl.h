@@ -1,5 +1,8 @@
 #pragma once
-// Private: the Bullet side of PhysicsWorld. Included only by engine/physics/*.cpp.
+// Private: the Bullet side of PhysicsWorld, shared by the world's source files
+// (PhysicsWorld.cpp: layers, bodies and structure; PhysicsWorldStep.cpp: the step
+// and its events; PhysicsWorldQueries.cpp: ray casts and the debug view) and the
+// physics components. Included only by engine/physics/*.cpp.
 //
 // Every collision object the world adds is a WorldObject with an id taken from a
 // counter in creation order (stored in the Bullet object's user index). Pairs,
@@ -127,11 +130,13 @@ struct PhysicsWorld::Impl {
     // allocating: collider ids that keep an object of their own, bodies to rebuild.
     std::vector<int> soloIds;
     std::vector<WorldObject*> rebuild;
-    // Objects dropped by a rebuild, reset and kept for the next new ones (with the
-    // capacity of their shape lists), so objects that come and go do not allocate.
+    // Objects dropped by a rebuild, reset and kept for the next new ones with the
+    // capacity of their shape lists, so an object that comes back needs no new
+    // record or list (Build still makes its Bullet body and shapes afresh).
     static constexpr size_t kMaxSpareObjects = 1024;
     std::vector<std::unique_ptr<WorldObject>> spareObjects;
-    // Contact pair and event lists start at least this large and grow by doubling.
+    // Contact pair and event lists, when short of room, get twice what they need and
+    // at least this much.
     static constexpr size_t kMinPairCapacity = 256;
     std::vector<ContactPair> pairs, nextPairs;
     std::vector<ContactPair> events;
@@ -188,6 +193,10 @@ inline btQuaternion ToBt(const glm::quat& q)
 inline glm::quat ToGlm(const btQuaternion& q)
 {
     return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform MakeTransform(const glm::vec3& p, const glm::quat& q)
+{
+    return btTransform(ToBt(q), ToBt(p));
 }
 
 }  // namespace engine

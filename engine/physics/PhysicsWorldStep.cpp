@@ -1,0 +1,284 @@
+// PhysicsWorld, part two: the fixed step (moved transforms pushed, one Bullet step,
+// body transforms pulled back) and the contact and trigger events derived from it.
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+
+namespace engine {
+
+namespace {
+
+/// World transform of a collider that has an object of its own.
+btTransform SoloTransform(Collider& c)
+{
+    const glm::mat4& m = c.GetNode().LocalToWorldMatrix();
+    Frame f = Decompose(m);
+    glm::vec3 origin = dynamic_cast<MeshCollider*>(&c) ? f.position : glm::vec3(m * glm::vec4(c.center, 1.0f));
+    return MakeTransform(origin, f.rotation);
+}
+
+std::uint64_t PairKey(int a, int b)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32) |
+           static_cast<std::uint32_t>(std::max(a, b));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::SyncTransforms()
+{
+    impl_->Flush();
+    impl_->PushTransforms();
+    impl_->world->updateAabbs();
+}
+
+void PhysicsWorld::FixedStep()
+{
+    Impl& im = *impl_;
+    im.Flush();
+    im.PushTransforms();
+    im.inStep = true;
+    im.world->stepSimulation(Time::FixedDeltaTime(), 0);
+    im.inStep = false;
+    im.PullTransforms();
+    im.CollectPairs();
+    im.SendEvents();
+}
+
+void PhysicsWorld::Impl::PushTransforms()
+{
+    // Colliders with objects of their own first: a body's node is consumed below.
+    for (auto& op : objects) {
+        WorldObject& o = *op;
+        if (!o.inWorld || o.kind == WorldObject::Kind::Body) continue;
+        Collider* c = o.collider.Get();
+        if (!c) continue;
+        Node& n = c->GetNode();
+        bool follow = o.kind == WorldObject::Kind::Trigger && o.rigidbody;
+        if (!follow && !n.HasChanged()) continue;
+        btTransform t = SoloTransform(*c);
+        o.body->setWorldTransform(t);
+        o.body->setInterpolationWorldTransform(t);
+        world->updateSingleAabb(o.body.get());
+        if (!follow && !n.GetObject().GetComponent<Rigidbody>()) n.SetHasChanged(false);
+    }
+    for (auto& op : objects) {
+        WorldObject& o = *op;
+        if (!o.inWorld || o.kind != WorldObject::Kind::Body) continue;
+        Rigidbody* rb = o.rigidbody.Get();
+        if (!rb) continue;
+        btRigidBody& b = *o.body;
+        Node& n = rb->GetNode();
+        if (o.hasMovePos || o.hasMoveRot) {
+            btTransform t = b.getWorldTransform();
+            if (o.hasMovePos) t.setOrigin(ToBt(o.movePos));
+            if (o.hasMoveRot) t.setRotation(ToBt(o.moveRot * o.nodeToBody));
+            b.setWorldTransform(t);
+            // A kinematic body keeps its interpolation transform: Bullet derives its speed from the move.
+            if (!b.isKinematicObject()) b.setInterpolationWorldTransform(t);
+            b.activate(true);
+            o.hasMovePos = o.hasMoveRot = false;
+            o.moved = true;
+            n.SetHasChanged(false);
+        } else if (n.HasChanged()) {
+            Frame f = Decompose(n.LocalToWorldMatrix());
+            btTransform t = MakeTransform(f.position, f.rotation);
+            b.setWorldTransform(t);
+            b.setInterpolationWorldTransform(t);
+            b.activate(true);
+            n.SetHasChanged(false);
+        }
+        if (!o.force.isZero()) {
+            b.applyCentralForce(o.force * b.getLinearFactor());
+            b.activate(true);
+            o.force.setZero();
+        }
+    }
+}
+
+void PhysicsWorld::Impl::PreTick(btScalar dt)
+{
+    for (auto& o : objects)
+        if (o->inWorld && o->kind == WorldObject::Kind::Body) o->preVelocity = o->body->getLinearVelocity();
+    ApplySprings(dt);
+}
+
+void PhysicsWorld::Impl::PullTransforms()
+{
+    for (auto& op : objects) {
+        WorldObject& o = *op;
+        if (!o.inWorld || o.kind != WorldObject::Kind::Body) continue;
+        Rigidbody* rb = o.rigidbody.Get();
+        if (!rb) continue;
+        btRigidBody& b = *o.body;
+        bool pull = o.moved || (!b.isKinematicObject() && b.isActive());
+        o.moved = false;
+        if (!pull) continue;
+        const btTransform& t = b.getWorldTransform();
+        Node& n = rb->GetNode();
+        n.SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()) * glm::inverse(o.nodeToBody));
+        n.SetHasChanged(false);
+    }
+}
+
+void PhysicsWorld::Impl::CollectPairs()
+{
+    nextPairs.clear();
+    const int count = dispatcher->getNumManifolds();
+    // At most one pair per manifold: grown ahead of the manifold count, so a warm
+    // world does not allocate here as its crowd shifts.
+    if (nextPairs.capacity() < static_cast<size_t>(count))
+        nextPairs.reserve(std::max(kMinPairCapacity, 2 * static_cast<size_t>(count)));
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        auto* a = static_cast<WorldObject*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<WorldObject*>(m->getBody1()->getUserPointer());
+        if (!a || !b) continue;
+        bool trigger = a->kind == WorldObject::Kind::Trigger || b->kind == WorldObject::Kind::Trigger;
+        if (!trigger && !a->IsDynamic() && !b->IsDynamic()) continue;
+        if (trigger && !a->HasBody() && !b->HasBody()) continue;
+        int best = 0;
+        for (int k = 1; k < n; ++k)
+            if (m->getContactPoint(k).getDistance() < m->getContactPoint(best).getDistance()) best = k;
+        const btManifoldPoint& p = m->getContactPoint(best);
+        auto colliderOf = [](WorldObject* o, int index) -> Collider* {
+            if (o->shapes.empty()) return nullptr;
+            if (o->compound && index >= 0 && index < static_cast<int>(o->shapes.size()))
+                return o->shapes[static_cast<size_t>(index)].collider.Get();
+            return o->shapes[0].collider.Get();
+        };
+        Collider* ca = colliderOf(a, p.m_index0);
+        Collider* cb = colliderOf(b, p.m_index1);
+        if (!ca || !cb) continue;
+        ContactPair cp;
+        cp.key = PairKey(a->id, b->id);
+        cp.trigger = trigger;
+        cp.distance = p.getDistance();
+        cp.point = ToGlm(p.getPositionWorldOnB());
+        glm::vec3 normalOnA = ToGlm(p.m_normalWorldOnB);  // from B towards A
+        glm::vec3 va = a->kind == WorldObject::Kind::Body ? ToGlm(a->preVelocity) : glm::vec3(0.0f);
+        glm::vec3 vb = b->kind == WorldObject::Kind::Body ? ToGlm(b->preVelocity) : glm::vec3(0.0f);
+        Rigidbody* ra = a->rigidbody.Get();
+        Rigidbody* rbb = b->rigidbody.Get();
+        if (a->id > b->id) {
+            std::swap(ca, cb);
+            std::swap(va, vb);
+            std::swap(ra, rbb);
+            normalOnA = -normalOnA;
+        }
+        cp.colliderA = ca;
+        cp.colliderB = cb;
+        cp.bodyA = ra;
+        cp.bodyB = rbb;
+        cp.normalOnA = normalOnA;
+        cp.velA = va;
+        cp.velB = vb;
+        nextPairs.push_back(std::move(cp));
+    }
+    std::sort(nextPairs.begin(), nextPairs.end(), [](const ContactPair& x, const ContactPair& y) {
+        return x.key != y.key ? x.key < y.key : x.distance < y.distance;
+    });
+    // One entry per body pair (the deepest), kept while within the hysteresis band.
+    size_t w = 0;
+    for (size_t r = 0; r < nextPairs.size(); ++r) {
+        if (w > 0 && nextPairs[w - 1].key == nextPairs[r].key) continue;
+        const ContactPair& c = nextPairs[r];
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), c.key,
+                                   [](const ContactPair& p, std::uint64_t k) { return p.key < k; });
+        bool was = it != pairs.end() && it->key == c.key;
+        if (c.distance <= 0 || (was && c.distance <= 0.02f)) {
+            if (w != r) nextPairs[w] = nextPairs[r];
+            ++w;
+        }
+    }
+    nextPairs.resize(w);
+}
+
+void PhysicsWorld::Impl::Deliver(Object& target, std::uint32_t hook, const Collision* collision, Collider* other)
+{
+    const size_t base = receivers.size();
+    for (Component* c : target.Components()) receivers.push_back(c);
+    const size_t end = receivers.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = receivers[i];
+        if (!IsAlive(c) || !c->IsActiveAndEnabled() || !(c->GetType().hooks & hook)) continue;
+        if (!IsAlive(&target)) break;
+        if (collision && !IsAlive(collision->collider)) break;
+        if (other && !IsAlive(other)) break;
+        if (hook == HookOnCollisionEnter)
+            c->OnCollisionEnter(*collision);
+        else if (hook == HookOnTriggerEnter)
+            c->OnTriggerEnter(*other);
+        else
+            c->OnTriggerExit(*other);
+    }
+    receivers.resize(base);
+}
+
+void PhysicsWorld::Impl::SendEvents()
+{
+    // Merge the sorted previous and current lists: what is only in one of them started or ended.
+    events.clear();
+    if (const size_t most = pairs.size() + nextPairs.size(); events.capacity() < most)
+        events.reserve(std::max(kMinPairCapacity, 2 * most));
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < nextPairs.size()) {
+        if (j == nextPairs.size() || (i < pairs.size() && pairs[i].key < nextPairs[j].key)) {
+            if (pairs[i].trigger) {
+                events.push_back(pairs[i]);
+                events.back().started = false;
+            }
+            ++i;
+        } else if (i == pairs.size() || nextPairs[j].key < pairs[i].key) {
+            events.push_back(nextPairs[j]);
+            events.back().started = true;
+            ++j;
+        } else {
+            // Continuing: keep the colliders the pair started with.
+            nextPairs[j].colliderA = pairs[i].colliderA;
+            nextPairs[j].colliderB = pairs[i].colliderB;
+            nextPairs[j].trigger = pairs[i].trigger;
+            ++i;
+            ++j;
+        }
+    }
+    pairs.swap(nextPairs);
+    for (size_t k = 0; k < events.size(); ++k) {
+        ContactPair& e = events[k];
+        const bool started = e.started;
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? e.colliderA.Get() : e.colliderB.Get();
+            Collider* other = side == 0 ? e.colliderB.Get() : e.colliderA.Get();
+            if (!self || !other) break;
+            Rigidbody* selfBody = side == 0 ? e.bodyA.Get() : e.bodyB.Get();
+            Object* targets[2] = {&self->GetObject(), nullptr};
+            if (selfBody && &selfBody->GetObject() != targets[0]) targets[1] = &selfBody->GetObject();
+            for (Object* target : targets) {
+                if (!target || !IsAlive(target) || !IsAlive(other)) continue;
+                if (e.trigger) {
+                    Deliver(*target, started ? HookOnTriggerEnter : HookOnTriggerExit, nullptr, other);
+                } else {
+                    Collision col;
+                    col.collider = other;
+                    col.rigidbody = side == 0 ? e.bodyB.Get() : e.bodyA.Get();
+                    col.gameObject = &other->GetObject();
+                    col.relativeVelocity = side == 0 ? e.velB - e.velA : e.velA - e.velB;
+                    col.contact.point = e.point;
+                    col.contact.normal = side == 0 ? e.normalOnA : -e.normalOnA;
+                    col.contact.separation = e.distance;
+                    Deliver(*target, HookOnCollisionEnter, &col, nullptr);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine
