@@ -19,6 +19,7 @@
 #include "game/characters/WinHandler.h"
 #include "game/core/GroundGenerator.h"
 #include "game/core/GroundTileTemplate.h"
+#include "game/core/IReplaceable.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/ScoreController.h"
 #include "game/core/Section.h"
@@ -164,18 +165,14 @@ Section* CoreController::CreateSection(const Section* tmpl)
     node.SetPosition(glm::vec3(0.0f));
     node.SetLocalScale(glm::vec3(mirrorX_ ? -1.0f : 1.0f, 1.0f, mirrorZ_ ? -1.0f : 1.0f));
 
-    std::vector<Building*> buildings;
-    copy->GetComponentsInChildren(buildings, false);
-    for (Building* b : buildings) {
-        if (!b->canReplace) continue;
+    std::vector<IReplaceable*> pieces;
+    copy->GetComponentsInChildren(pieces, false);
+    for (IReplaceable* piece : pieces) {
+        if (!piece->CanReplace()) continue;
         const engine::Ref<Building> pick = RandomExtensions::ListElem(random_, core->buildings.randomBuildings);
         const Building* replacement = pick.Get();
         if (!replacement) continue;  // an empty list was logged by ListElem; the building stays
-        engine::Node* parent = b->GetNode().Parent();
-        Building* placed = engine::Instantiate(replacement, parent);
-        if (!placed) continue;
-        placed->GetNode().SetPositionAndRotation(b->GetNode().Position(), b->GetNode().Rotation());
-        engine::Destroy(&b->GetObject());
+        piece->ReplaceWith(*replacement);
     }
     return copy;
 }
