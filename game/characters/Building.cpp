@@ -121,6 +121,14 @@ float Building::GetTotaltHeight() const
     return box.Size().y;
 }
 
+void Building::ReplaceWith(const Building& replacement)
+{
+    Building* placed = engine::Instantiate(&replacement, GetNode().Parent());
+    if (!placed) return;
+    placed->GetNode().SetPositionAndRotation(GetNode().Position(), GetNode().Rotation());
+    engine::Destroy(&GetObject());
+}
+
 engine::Routine Building::Collapse()
 {
     engine::Node* parent = GetNode().Parent();

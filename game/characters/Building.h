@@ -30,6 +30,10 @@
 // SMALL haptic pulse per frame (at least one frame: a building that measures
 // nothing still pulses once and breaks at the end of that frame). At the end the destruction particles are stopped,
 // onBreak fires (once) and the building's object is destroyed; the rubble stays.
+//
+// Replacement (IReplaceable, the section builder): CanReplace is canReplace;
+// ReplaceWith copies the given building under this one's parent at its world
+// position and rotation and destroys this building's object.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -43,13 +47,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/DeathZone.h"
 #include "game/core/CoreBehaviour.h"
+#include "game/core/IReplaceable.h"
 #include "toolkit/fx/FX.h"
 
 namespace engine {
 struct Collision;
 }
 
-class Building : public CoreBehaviour {
+class Building : public CoreBehaviour, public IReplaceable {
 public:
     ENGINE_COMPONENT(Building)
 
@@ -101,6 +106,10 @@ public:
     /// Vertical size of the box around the building's position and the world
     /// bounds of its meshRenderers.
     float GetTotaltHeight() const;
+
+    // IReplaceable.
+    bool CanReplace() const override { return canReplace; }
+    void ReplaceWith(const Building& replacement) override;
 
     void Awake() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

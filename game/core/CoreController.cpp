@@ -8,17 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "game/ambiance/AmbianceController.h"
-#include "game/characters/AI.h"
-#include "game/characters/AIManager.h"
-#include "game/characters/AiSpawner.h"
-#include "game/characters/Building.h"
-#include "game/characters/CamController.h"
-#include "game/characters/DeathHandler.h"
-#include "game/characters/Player.h"
-#include "game/characters/TransparencyChecker.h"
-#include "game/characters/WinHandler.h"
-#include "game/core/GroundGenerator.h"
-#include "game/core/GroundTileTemplate.h"
+#include "game/core/IReplaceable.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/ScoreController.h"
 #include "game/core/Section.h"
@@ -89,11 +79,7 @@ void CoreController::EnterWarmup()
     CreateCurrentSection();
     CreatePlayer();
     SetupAis();
-    Player* player = currentPlayer_.Get();
-    CamController* rig = cam.Get();
-    if (TransparencyChecker* checker = transparencyChecker.Get())
-        checker->Setup(player, rig ? rig->cam.Get() : nullptr);
-    if (rig) rig->Setup(player ? &player->GetNode() : nullptr);
+    SetupCam();
     onWarmup.Invoke();
     debugForcedLevel.clear();
 }
@@ -164,88 +150,16 @@ Section* CoreController::CreateSection(const Section* tmpl)
     node.SetPosition(glm::vec3(0.0f));
     node.SetLocalScale(glm::vec3(mirrorX_ ? -1.0f : 1.0f, 1.0f, mirrorZ_ ? -1.0f : 1.0f));
 
-    std::vector<Building*> buildings;
-    copy->GetComponentsInChildren(buildings, false);
-    for (Building* b : buildings) {
-        if (!b->canReplace) continue;
+    std::vector<IReplaceable*> pieces;
+    copy->GetComponentsInChildren(pieces, false);
+    for (IReplaceable* piece : pieces) {
+        if (!piece->CanReplace()) continue;
         const engine::Ref<Building> pick = RandomExtensions::ListElem(random_, core->buildings.randomBuildings);
         const Building* replacement = pick.Get();
         if (!replacement) continue;  // an empty list was logged by ListElem; the building stays
-        engine::Node* parent = b->GetNode().Parent();
-        Building* placed = engine::Instantiate(replacement, parent);
-        if (!placed) continue;
-        placed->GetNode().SetPositionAndRotation(b->GetNode().Position(), b->GetNode().Rotation());
-        engine::Destroy(&b->GetObject());
+        piece->ReplaceWith(*replacement);
     }
     return copy;
-}
-
-void CoreController::CreatePlayer()
-{
-    playerWinSubscription_.Reset();
-    playerDieSubscription_.Reset();
-    currentPlayer_ = nullptr;
-    const ::CoreDef* core = CoreDef();
-    engine::Object* cont = dynamicCont_.Get();
-    const Player* tmpl = core ? core->player.template_.Get() : nullptr;
-    if (!tmpl || !cont) {
-        engine::Log::ErrorAt(&GetObject(), "Cannot create the player: {0}",
-                             !core ? "no CoreDef" : (!tmpl ? "CoreDef.player.template is missing" : "no dynamicCont"));
-        return;
-    }
-    Player* player = engine::Instantiate(tmpl, &cont->GetNode());
-    if (!player) return;
-    currentPlayer_ = player;
-    const Section* section = currentSection_.Get();
-    const GroundGenerator* ground = section ? section->Ground() : nullptr;
-    if (const engine::Node* start = ground ? ground->StartPos() : nullptr)
-        player->GetNode().SetPosition(start->Position());
-    else
-        engine::Log::WarningAt(&GetObject(),
-                               "The section {0} has no start tile: the player stays where its template puts it",
-                               section ? section->GetName() : std::string("(none)"));
-    if (WinHandler* win = player->winHandler.Get()) playerWinSubscription_ = win->onWin.Subscribe([this] { Win(); });
-    playerDieSubscription_ = player->onDie.Subscribe([this] { GameOver(); });
-}
-
-void CoreController::SetupAis()
-{
-    Player* player = currentPlayer_.Get();
-    Section* section = currentSection_.Get();
-    engine::Object* cont = dynamicCont_.Get();
-    if (section && cont) {
-        std::vector<AiSpawner*> spawners;
-        section->GetComponentsInChildren(spawners, false);
-        for (AiSpawner* spawner : spawners) spawner->Spawn(player, &cont->GetNode());
-    }
-    if (AIManager* manager = AIManager::Instance()) {
-        // RegisterAiToKill does not touch the list, but a callback might: walk a snapshot.
-        const std::vector<engine::Ref<AI>> ais = manager->allAis;
-        for (const engine::Ref<AI>& ai : ais)
-            if (AI* a = ai.Get()) RegisterAiToKill(a);
-    }
-}
-
-void CoreController::RegisterAiToKill(AI* ai)
-{
-    DeathHandler* death = ai ? ai->deathHandler.Get() : nullptr;
-    if (!death) return;
-    // The enemy holds the token: registering again replaces it, and going back to the
-    // pool drops it, so one death is one score.
-    ai->killSubscription = death->onDie.Subscribe([this, ref = engine::Ref<AI>(ai)] {
-        if (AI* a = ref.Get()) OnKillAi(a);
-    });
-}
-
-void CoreController::OnKillAi(AI* ai)
-{
-    if (ScoreController* score = scoreController.Get())
-        score->IncScore(1, &ai->GetNode(), ScoreController::ScoreType::DEFAULT_SCORE);
-}
-
-IInputsListener* CoreController::GameGetInputsListener() const
-{
-    return currentPlayer_.Get();
 }
 
 void CoreController::Go()

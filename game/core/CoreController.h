@@ -21,6 +21,14 @@
 // While the run is played (GS_STARTED) the player is the input receiver. Every
 // enemy death scores 1; the kill registration is held by the enemy itself
 // (AI::killSubscription), so a pooled enemy reused by a later run scores once.
+//
+// The characters (Player, AI, CamController, TransparencyChecker) are named here by
+// forward declaration only: game/core never includes game/characters. What needs
+// their full types is compiled in game/characters/CoreControllerCharacters.cpp: the
+// field list (cam, transparencyChecker and CurrentPlayer are checked as those
+// types when read) and the members that create and wire them (CreatePlayer,
+// SetupAis, RegisterAiToKill, OnKillAi, SetupCam, GameGetInputsListener). The
+// section builder swaps buildings through IReplaceable.
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +40,7 @@
 #include "engine/reflect/Fields.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreCurrenciesController.h"
-#include "game/core/CoreDefTypes.h"
+#include "game/core/CoreDef.h"
 #include "game/core/GameStateType.h"
 #include "toolkit/fsm/FiniteStateMachine.h"
 #include "toolkit/random/SeededRandom.h"
@@ -128,6 +136,8 @@ private:
     Section* CreateSection(const Section* tmpl);
     void CreatePlayer();
     void SetupAis();
+    /// Points the camera rig and the see-through checker at the player.
+    void SetupCam();
     void EnterGame();
     void GameUpdate() {}
     IInputsListener* GameGetInputsListener() const;
@@ -152,3 +162,5 @@ private:
     int currentSeed_ = 0;
     bool mirrorX_ = false, mirrorZ_ = false;
 };
+
+extern template const engine::TypeInfo& engine::TypeOf<CoreController>();

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "game/core/CoreDefTypes.h"
 
 ENGINE_REGISTER_TYPE(CoreDef)
 ENGINE_REGISTER_TYPE(MetaDef)

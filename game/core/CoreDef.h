@@ -2,6 +2,13 @@
 // The run's tuning: CoreDef, the root definition asset, and the records nested in
 // it (one per topic, and the level plan). Authored in content/defs/; the code only
 // reads them.
+//
+// The records name the characters' components (PlayerDef.template is a Player,
+// AiDef.template an AI, BuildingDef.randomBuildings are Buildings) by forward
+// declaration only: game/core never includes game/characters. Reading such a
+// reference checks the target's type, so the field lists of these records need the
+// full types; they are built once, in game/characters/CoreDefFields.cpp, and every
+// other file uses that one copy (the extern declarations at the end).
 #include <cstdint>
 #include <vector>
 
@@ -255,3 +262,8 @@ public:
     static void Reflect(F&)
     {}
 };
+
+extern template const engine::TypeInfo& engine::TypeOf<PlayerDef>();
+extern template const engine::TypeInfo& engine::TypeOf<AiDef>();
+extern template const engine::TypeInfo& engine::TypeOf<BuildingDef>();
+extern template const engine::TypeInfo& engine::TypeOf<CoreDef>();

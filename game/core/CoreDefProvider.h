@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/AssetRef.h"
 #include "engine/reflect/Fields.h"
-#include "game/core/CoreDefTypes.h"
+#include "game/core/CoreDef.h"
 
 class CoreDefProvider final : public engine::Component {
 public:

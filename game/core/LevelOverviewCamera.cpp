@@ -7,7 +7,6 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
-#include "game/characters/Building.h"
 #include "game/core/CoreController.h"
 #include "game/core/GroundGenerator.h"
 #include "game/core/GroundTileTemplate.h"

@@ -1,8 +1,8 @@
 #include "game/core/LevelPlan.h"
 
 #include "engine/core/Object.h"
-#include "game/characters/Building.h"
 #include "game/core/CoreDef.h"
+#include "game/core/IReplaceable.h"
 #include "game/core/LevelGenerator.h"
 #include "game/core/Section.h"
 #include "toolkit/random/SeededRandom.h"
@@ -14,7 +14,7 @@ std::vector<LevelPlan::Entry> LevelPlan::Plan(const CoreDef& def, std::int64_t l
     LevelGenerator::GenerateLevel(def, levelIdx, random, nullptr, sections);
     const bool forced = !def.GetLevel(levelIdx).forcedSections.empty();
     std::vector<Entry> plan;
-    std::vector<Building*> buildings;
+    std::vector<IReplaceable*> pieces;
     for (const engine::Ref<Section>& ref : sections) {
         Entry e;
         e.section = ref.Get();
@@ -28,10 +28,10 @@ std::vector<LevelPlan::Entry> LevelPlan::Plan(const CoreDef& def, std::int64_t l
         }
         // The replacement draws of this section (a list of one takes no draw).
         if (e.section && def.buildings.randomBuildings.size() >= 2) {
-            buildings.clear();
-            e.section->GetComponentsInChildren(buildings, false);
-            for (const Building* b : buildings)
-                if (b->canReplace) random.Next();
+            pieces.clear();
+            e.section->GetComponentsInChildren(pieces, false);
+            for (const IReplaceable* piece : pieces)
+                if (piece->CanReplace()) random.Next();
         }
         plan.push_back(e);
     }

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/characters/InputController.h"
+#include "game/characters/Player.h"
 #include "game/core/CoreController.h"
 #include "game/core/CoreDefProvider.h"
 #include "game/core/ScoreController.h"

@@ -1,0 +1,103 @@
+// CoreController's work on the characters: the part of the run's controller that
+// needs their full types (game/core only names them). The controller itself is
+// declared in game/core/CoreController.h and the rest of it is in
+// game/core/CoreController.cpp.
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "game/characters/AI.h"
+#include "game/characters/AIManager.h"
+#include "game/characters/AiSpawner.h"
+#include "game/characters/CamController.h"
+#include "game/characters/DeathHandler.h"
+#include "game/characters/Player.h"
+#include "game/characters/TransparencyChecker.h"
+#include "game/characters/WinHandler.h"
+#include "game/core/CoreController.h"
+#include "game/core/GroundGenerator.h"
+#include "game/core/ScoreController.h"
+#include "game/core/Section.h"
+
+// The one copy of the controller's field list (cam, transparencyChecker and
+// CurrentPlayer are read as the characters' types).
+template const engine::TypeInfo& engine::TypeOf<CoreController>();
+
+void CoreController::CreatePlayer()
+{
+    playerWinSubscription_.Reset();
+    playerDieSubscription_.Reset();
+    currentPlayer_ = nullptr;
+    const ::CoreDef* core = CoreDef();
+    engine::Object* cont = dynamicCont_.Get();
+    const Player* tmpl = core ? core->player.template_.Get() : nullptr;
+    if (!tmpl || !cont) {
+        engine::Log::ErrorAt(&GetObject(), "Cannot create the player: {0}",
+                             !core ? "no CoreDef" : (!tmpl ? "CoreDef.player.template is missing" : "no dynamicCont"));
+        return;
+    }
+    Player* player = engine::Instantiate(tmpl, &cont->GetNode());
+    if (!player) return;
+    currentPlayer_ = player;
+    const Section* section = currentSection_.Get();
+    const GroundGenerator* ground = section ? section->Ground() : nullptr;
+    if (const engine::Node* start = ground ? ground->StartPos() : nullptr)
+        player->GetNode().SetPosition(start->Position());
+    else
+        engine::Log::WarningAt(&GetObject(),
+                               "The section {0} has no start tile: the player stays where its template puts it",
+                               section ? section->GetName() : std::string("(none)"));
+    if (WinHandler* win = player->winHandler.Get()) playerWinSubscription_ = win->onWin.Subscribe([this] { Win(); });
+    playerDieSubscription_ = player->onDie.Subscribe([this] { GameOver(); });
+}
+
+void CoreController::SetupAis()
+{
+    Player* player = currentPlayer_.Get();
+    Section* section = currentSection_.Get();
+    engine::Object* cont = dynamicCont_.Get();
+    if (section && cont) {
+        std::vector<AiSpawner*> spawners;
+        section->GetComponentsInChildren(spawners, false);
+        for (AiSpawner* spawner : spawners) spawner->Spawn(player, &cont->GetNode());
+    }
+    if (AIManager* manager = AIManager::Instance()) {
+        // RegisterAiToKill does not touch the list, but a callback might: walk a snapshot.
+        const std::vector<engine::Ref<AI>> ais = manager->allAis;
+        for (const engine::Ref<AI>& ai : ais)
+            if (AI* a = ai.Get()) RegisterAiToKill(a);
+    }
+}
+
+void CoreController::RegisterAiToKill(AI* ai)
+{
+    DeathHandler* death = ai ? ai->deathHandler.Get() : nullptr;
+    if (!death) return;
+    // The enemy holds the token: registering again replaces it, and going back to the
+    // pool drops it, so one death is one score.
+    ai->killSubscription = death->onDie.Subscribe([this, ref = engine::Ref<AI>(ai)] {
+        if (AI* a = ref.Get()) OnKillAi(a);
+    });
+}
+
+void CoreController::OnKillAi(AI* ai)
+{
+    if (ScoreController* score = scoreController.Get())
+        score->IncScore(1, &ai->GetNode(), ScoreController::ScoreType::DEFAULT_SCORE);
+}
+
+IInputsListener* CoreController::GameGetInputsListener() const
+{
+    return currentPlayer_.Get();
+}
+
+void CoreController::SetupCam()
+{
+    Player* player = currentPlayer_.Get();
+    CamController* rig = cam.Get();
+    if (TransparencyChecker* checker = transparencyChecker.Get())
+        checker->Setup(player, rig ? rig->cam.Get() : nullptr);
+    if (rig) rig->Setup(player ? &player->GetNode() : nullptr);
+}
