@@ -3,8 +3,8 @@
 #
 #   engine <- toolkit <- publishing <- game <- app
 #
-# a folder includes only those to its left; inside game/, characters may include
-# core but core never includes characters. The engine's public headers (every
+# a folder includes only those to its left. Inside game/ the same holds for its
+# folders: ambiance <- core <- characters <- app (game/README.md). The engine's public headers (every
 # engine/**/*.h outside a detail/ folder) include no SDL, GL, Bullet, ImGui or the
 # full JSON header: those stay in sources and detail headers.
 #
@@ -50,7 +50,9 @@ check "engine includes a layer above it" engine '(toolkit|publishing|game|app)/'
 check "toolkit includes a layer above it" toolkit '(publishing|game|app)/'
 check "publishing includes a layer above it" publishing '(game|app)/'
 check "game includes app" game 'app/'
-check "game/core includes game/characters" game/core 'game/characters/'
+check "game/ambiance includes a game folder above it" game/ambiance 'game/(core|characters|app)/'
+check "game/core includes a game folder above it" game/core 'game/(characters|app)/'
+check "game/characters includes a game folder above it" game/characters 'game/app/'
 
 # Engine public headers: no third-party platform headers and no full JSON header.
 third_party='SDL|SDL2/|epoxy/|GL/|GLES[23]?/|KHR/|Bullet|btBullet|LinearMath/|bullet/|imgui|nlohmann/json\.hpp'

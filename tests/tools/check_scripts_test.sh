@@ -34,14 +34,16 @@ expect() {
 clean_tree() {
     local t="$1"
     mkdir -p "$t"/engine/core "$t"/engine/physics/detail "$t"/toolkit "$t"/publishing "$t"/game/core \
-        "$t"/game/characters "$t"/app
+        "$t"/game/characters "$t"/game/ambiance "$t"/game/app "$t"/app
     printf '#pragma once\n#include <nlohmann/json_fwd.hpp>\n#include <glm/glm.hpp>\n' >"$t/engine/core/Node.h"
     printf '#include "engine/core/Node.h"\n#include <nlohmann/json.hpp>\n#include <SDL.h>\n' >"$t/engine/core/Node.cpp"
     printf '#pragma once\n#include <btBulletDynamicsCommon.h>\n' >"$t/engine/physics/detail/Impl.h"
     printf '#include "engine/core/Node.h"\n' >"$t/toolkit/Pool.h"
     printf '#include "toolkit/Pool.h"\n' >"$t/publishing/Ads.h"
     printf '#include "publishing/Ads.h"\n#include "engine/core/Node.h"\n' >"$t/game/core/Core.h"
-    printf '#include "game/core/Core.h"\n' >"$t/game/characters/AI.h"
+    printf '#include "game/core/Core.h"\n#include "game/ambiance/Amb.h"\n' >"$t/game/characters/AI.h"
+    printf '#include "publishing/Ads.h"\n' >"$t/game/ambiance/Amb.h"
+    printf '#include "game/characters/AI.h"\n' >"$t/game/app/Session.h"
     printf '#include "game/characters/AI.h"\n#include "publishing/Ads.h"\n' >"$t/app/main.cpp"
 }
 
@@ -58,7 +60,10 @@ cases=(
     "publishing/Bad.cpp|#include \"game/core/Core.h\"|publishing includes a layer above it"
     "publishing/Bad.h|#include \"app/Thing.h\"|publishing includes a layer above it"
     "game/core/Bad.cpp|#include \"app/Thing.h\"|game includes app"
-    "game/core/Bad.cpp|#include \"game/characters/AI.h\"|game/core includes game/characters"
+    "game/core/Bad.cpp|#include \"game/characters/AI.h\"|game/core includes a game folder above it"
+    "game/core/Bad.h|#include \"game/app/SavedData.h\"|game/core includes a game folder above it"
+    "game/ambiance/Bad.h|#include \"game/core/Core.h\"|game/ambiance includes a game folder above it"
+    "game/characters/Bad.cpp|#include \"game/app/SavedData.h\"|game/characters includes a game folder above it"
     "engine/core/Bad.h|#include <SDL.h>|engine public header includes a platform or full JSON header"
     "engine/core/Bad.h|#include <SDL2/SDL_events.h>|engine public header includes a platform or full JSON header"
     "engine/render/Bad.h|#include <epoxy/gl.h>|engine public header includes a platform or full JSON header"
