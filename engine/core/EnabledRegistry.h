@@ -11,11 +11,16 @@
 // and is then found with scene.Enabled<Camera>(), in the order the components were
 // enabled (a component enabled again goes to the end).
 //
+// A component is in one list at most (its slot is a field of Component). One
+// destroyed with Destroy() stays listed until its OnDisable at the end of the
+// frame, so the frame that destroys it still draws it.
+//
 // Costs: entering and leaving take constant time. A component keeps its slot in
 // its list; leaving clears that slot, and the list closes its gaps (keeping the
-// order) once they outnumber the components in it, never while it is walked. A
-// walk therefore looks at fewer than about twice as many slots as there are
-// components, and once the lists have grown to their size nothing allocates.
+// order) once they outnumber the components in it, never while it is walked; a
+// closing moves fewer components than the removals that made its gaps. A walk
+// therefore looks at fewer than about twice as many slots as there are components,
+// and once the lists have grown to their size nothing allocates.
 //
 // Walking: a view walks the slots that existed when it was made, skipping the
 // cleared ones. A component disabled or destroyed during the walk is skipped when
