@@ -1,4 +1,9 @@
-// Scene benchmarks: hook dispatch, Instantiate.
+// Scene benchmarks: hook dispatch, Instantiate, and the set-up and tear-down of a
+// crowd of mesh renderers (each enters and leaves the scene's registry of enabled
+// components: flat figures per renderer mean both stay linear in the crowd).
+#include <string>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "BenchReport.h"
@@ -6,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/Fields.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -99,14 +106,104 @@ static void BM_Instantiate50Nodes(benchmark::State& state)
 }
 BENCHMARK(BM_Instantiate50Nodes)->Unit(benchmark::kMicrosecond);
 
+namespace {
+
+/// `count` boxes with a mesh renderer each, under one root (a crowd of a level).
+engine::Object* BuildCrowd(engine::Scene& scene, int count)
+{
+    engine::Object* root = scene.CreateObject("Crowd");
+    for (int i = 0; i < count; ++i) {
+        engine::Object* o = scene.CreateObject("Member", &root->GetNode());
+        o->GetNode().SetLocalPosition({static_cast<float>(i % 100), 0.0f, static_cast<float>(i / 100)});
+        o->AddComponent<engine::MeshFilter>()->SetPrimitive(engine::PrimitiveType::Box);
+        o->AddComponent<engine::MeshRenderer>();
+    }
+    return root;
+}
+
+/// Destroys the crowd the way a frame does: marked now, torn down at the end of the frame.
+void TearDownCrowd(engine::Scene& scene, engine::Object* root)
+{
+    engine::Destroy(root);
+    scene.FlushDestroyed();
+}
+
+constexpr int kCrowdSizes[] = {1000, 4000, 16000};
+
+}  // namespace
+
+// Building a crowd of N mesh renderers in a scene that already holds a few.
+static void BM_CrowdSetUp(benchmark::State& state)
+{
+    engine::Time::Reset();
+    engine::Application app;
+    auto& scene = app.GetScene();
+    engine::Object* others = BuildCrowd(scene, 100);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        engine::Object* crowd = BuildCrowd(scene, n);
+        state.PauseTiming();
+        TearDownCrowd(scene, crowd);
+        state.ResumeTiming();
+    }
+    TearDownCrowd(scene, others);
+}
+BENCHMARK(BM_CrowdSetUp)
+    ->Arg(kCrowdSizes[0])
+    ->Arg(kCrowdSizes[1])
+    ->Arg(kCrowdSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Destroying the same crowd (its renderers leave the registry in the order they came).
+static void BM_CrowdTearDown(benchmark::State& state)
+{
+    engine::Time::Reset();
+    engine::Application app;
+    auto& scene = app.GetScene();
+    engine::Object* others = BuildCrowd(scene, 100);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Object* crowd = BuildCrowd(scene, n);
+        state.ResumeTiming();
+        TearDownCrowd(scene, crowd);
+    }
+    TearDownCrowd(scene, others);
+}
+BENCHMARK(BM_CrowdTearDown)
+    ->Arg(kCrowdSizes[0])
+    ->Arg(kCrowdSizes[1])
+    ->Arg(kCrowdSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 int main(int argc, char** argv)
 {
-    return bench::RunWithTargets(
-        argc, argv,
-        {
-            {"BM_UpdateDispatchPerComponent", "hook dispatch per component (Update pass, 10,000 components)", 10000,
-             20},
-            {"BM_FramePerComponent", "whole headless frame per component (10,000 components)", 10000, 0},
-            {"BM_Instantiate50Nodes", "Instantiate of a 50-node template", 1, 0},
-        });
+    benchmark::Initialize(&argc, argv);
+    std::vector<bench::Target> targets{
+        {"BM_UpdateDispatchPerComponent", "hook dispatch per component (Update pass, 10,000 components)", 10000, 20},
+        {"BM_FramePerComponent", "whole headless frame per component (10,000 components)", 10000, 0},
+        {"BM_Instantiate50Nodes", "Instantiate of a 50-node template", 1, 0},
+    };
+    for (const char* phase : {"SetUp", "TearDown"})
+        for (int n : kCrowdSizes)
+            targets.push_back({"BM_Crowd" + std::string(phase) + "/" + std::to_string(n) + "_median",
+                               std::string(phase[0] == 'S' ? "set-up" : "tear-down") + " of a crowd of " +
+                                   std::to_string(n) + " mesh renderers",
+                               1, 0});
+    // The same medians per renderer: flat figures mean linear set-up and tear-down.
+    for (const char* phase : {"SetUp", "TearDown"})
+        for (int n : kCrowdSizes)
+            targets.push_back({"BM_Crowd" + std::string(phase) + "/" + std::to_string(n) + "_median",
+                               std::string("scaling: ") + (phase[0] == 'S' ? "set-up" : "tear-down") +
+                                   " per renderer at " + std::to_string(n),
+                               static_cast<double>(n), 0});
+    bench::MedianReporter reporter(std::move(targets));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTargets();
+    benchmark::Shutdown();
+    return 0;
 }

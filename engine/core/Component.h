@@ -88,6 +88,7 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    friend class EnabledRegistry;
     friend struct RoutinePromise;
     friend void Destroy(Object*);
     friend void Destroy(Component*);
@@ -103,6 +104,7 @@ private:
     bool destroying_ = false;
     std::int32_t startSlot_ = -1;
     std::int32_t listSlot_[static_cast<int>(HookList::Count)] = {-1, -1, -1, -1, -1, -1};
+    std::int32_t enabledSlot_ = -1;       // in its scene's EnabledRegistry
     RoutinePromise* routines_ = nullptr;  // intrusive list of the routines it owns
 };
 

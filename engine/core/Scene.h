@@ -6,10 +6,20 @@
 // Every pass walks its list by index up to the length it had when the pass began:
 // a component entered during a pass starts next frame, one removed or destroyed
 // during a pass is skipped.
+//
+// The scene also keeps the registry of its enabled components that others look up
+// (cameras, lights, mesh and line renderers, particle systems, canvases, event
+// systems): such a component calls AddEnabled(this) in its OnEnable and
+// RemoveEnabled(this) in its OnDisable, and scene.Enabled<Camera>() walks this
+// scene's enabled cameras and nothing of another scene's. Entering and leaving take
+// constant time, and a walk goes in the order the components were enabled, which is
+// what Camera::Main, Light::Main, EventSystem::current, the canvases' drawing order
+// and the renderer's draw order rely on (see EnabledRegistry.h).
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/EnabledRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -73,6 +83,26 @@ public:
     const std::vector<SceneSystem*>& Systems() const { return systems_; }
 
     RoutineScheduler& Routines() { return routines_; }
+
+    /// This scene's enabled components of type T, in the order they were enabled
+    /// (for one walk; see EnabledRegistry).
+    template <class T>
+    EnabledView<T> Enabled() const
+    {
+        return enabled_.Of<T>();
+    }
+    /// Enters `component` in the registry of its type T (from T's OnEnable).
+    template <class T>
+    void AddEnabled(T* component)
+    {
+        enabled_.Add(component);
+    }
+    /// Takes `component` out of the registry (from T's OnDisable).
+    template <class T>
+    void RemoveEnabled(T* component)
+    {
+        enabled_.Remove(component);
+    }
 
     // Frame passes (Application only).
     void RunFixedUpdate();
@@ -142,6 +172,7 @@ private:
     bool flushing_ = false;
     std::vector<SceneSystem*> systems_;
     RoutineScheduler routines_;
+    EnabledRegistry enabled_;
     size_t objectCount_ = 0;
     bool tearingDown_ = false;
 

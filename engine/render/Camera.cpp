@@ -7,49 +7,33 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::Camera)
 
-namespace {
-std::vector<Camera*>& EnabledCameras()
-{
-    static std::vector<Camera*> list;
-    return list;
-}
-}  // namespace
-
-const std::vector<Camera*>& Camera::AllEnabled()
-{
-    return EnabledCameras();
-}
-
 void Camera::OnEnable()
 {
-    auto& list = EnabledCameras();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    GetScene()->AddEnabled(this);
 }
 
 void Camera::OnDisable()
 {
-    std::erase(EnabledCameras(), this);
+    GetScene()->RemoveEnabled(this);
 }
 
 Camera* Camera::Main()
 {
-    const auto& list = EnabledCameras();
-    for (Camera* c : list)
-        if (c->isMain) return c;
-    return list.empty() ? nullptr : list.front();
+    return Main(Scene::Active());
 }
 
 Camera* Camera::Main(const Scene* scene)
 {
+    if (!scene) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : EnabledCameras()) {
-        if (c->GetScene() != scene) continue;
+    for (Camera* c : scene->Enabled<Camera>()) {
         if (c->isMain) return c;
         if (!first) first = c;
     }

@@ -6,10 +6,9 @@
 // the distance in front of the camera along its forward (negative behind it).
 // Viewport points are the same in 0..1 of the camera's rect.
 //
-// Main(): the first enabled camera marked isMain, else the first enabled camera
-// (in the order they were enabled); nullptr when none is.
-#include <vector>
-
+// Main(): the first enabled camera of the active scene marked isMain, else its
+// first enabled camera (in the order they were enabled); nullptr when none is. A
+// scene's enabled cameras are scene.Enabled<Camera>().
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -43,11 +42,10 @@ public:
         f.Field("isMain", &Camera::isMain);
     }
 
+    /// The main camera of the active scene (Scene::Active()).
     static Camera* Main();
     /// The same among the cameras of one scene.
     static Camera* Main(const Scene* scene);
-    /// Enabled cameras, in the order they were enabled.
-    static const std::vector<Camera*>& AllEnabled();
 
     /// Pixel rect on the screen: x, y, width, height (at least one pixel wide).
     glm::vec4 PixelRect() const;

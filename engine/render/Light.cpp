@@ -1,30 +1,20 @@
 #include "engine/render/Light.h"
 
-#include <algorithm>
-
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::Light)
 
-namespace {
-std::vector<Light*>& EnabledLights()
-{
-    static std::vector<Light*> list;
-    return list;
-}
-}  // namespace
-
 void Light::OnEnable()
 {
-    auto& list = EnabledLights();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    GetScene()->AddEnabled(this);
 }
 
 void Light::OnDisable()
 {
-    std::erase(EnabledLights(), this);
+    GetScene()->RemoveEnabled(this);
 }
 
 glm::vec3 Light::Direction() const
@@ -34,9 +24,7 @@ glm::vec3 Light::Direction() const
 
 Light* Light::Main(const Scene* scene)
 {
-    for (Light* l : EnabledLights())
-        if (l->GetScene() == scene) return l;
-    return nullptr;
+    return scene ? scene->Enabled<Light>().front() : nullptr;
 }
 
 }  // namespace engine

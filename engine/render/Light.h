@@ -1,8 +1,7 @@
 #pragma once
 // Light: the scene's directional light, shining along its node's forward (+Z).
-// The renderer uses the first enabled light of its scene.
-#include <vector>
-
+// The renderer uses the first enabled light of its scene (in the order they were
+// enabled: scene.Enabled<Light>()).
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

@@ -1,36 +1,20 @@
 #include "engine/render/LineRenderer.h"
 
-#include <algorithm>
-
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::LineRenderer)
 
-namespace {
-std::vector<LineRenderer*>& EnabledLines()
-{
-    static std::vector<LineRenderer*> list;
-    return list;
-}
-}  // namespace
-
 void LineRenderer::OnEnable()
 {
-    auto& list = EnabledLines();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    GetScene()->AddEnabled(this);
 }
 
 void LineRenderer::OnDisable()
 {
-    std::erase(EnabledLines(), this);
-}
-
-void LineRenderer::CollectEnabled(const Scene* scene, std::vector<LineRenderer*>& out)
-{
-    for (LineRenderer* l : EnabledLines())
-        if (l->GetScene() == scene) out.push_back(l);
+    GetScene()->RemoveEnabled(this);
 }
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position)

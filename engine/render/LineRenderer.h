@@ -15,8 +15,6 @@
 
 namespace engine {
 
-class Scene;
-
 class LineRenderer final : public Component {
 public:
     ENGINE_COMPONENT(LineRenderer)
@@ -50,8 +48,7 @@ public:
     /// nullptr: none chosen.
     Material* SharedMaterial();
 
-    /// Enabled line renderers of a scene, in the order they were enabled.
-    static void CollectEnabled(const Scene* scene, std::vector<LineRenderer*>& out);
+    /// Enter and leave the scene's registry (scene.Enabled<LineRenderer>()).
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -1,38 +1,22 @@
 #include "engine/render/MeshRenderer.h"
 
-#include <algorithm>
-
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::MeshRenderer)
 
-namespace {
-std::vector<MeshRenderer*>& EnabledRenderers()
-{
-    static std::vector<MeshRenderer*> list;
-    return list;
-}
-}  // namespace
-
 void MeshRenderer::OnEnable()
 {
-    auto& list = EnabledRenderers();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    GetScene()->AddEnabled(this);
 }
 
 void MeshRenderer::OnDisable()
 {
-    std::erase(EnabledRenderers(), this);
-}
-
-void MeshRenderer::CollectEnabled(const Scene* scene, std::vector<MeshRenderer*>& out)
-{
-    for (MeshRenderer* r : EnabledRenderers())
-        if (r->GetScene() == scene) out.push_back(r);
+    GetScene()->RemoveEnabled(this);
 }
 
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::SharedMaterials()

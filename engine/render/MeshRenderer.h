@@ -21,7 +21,6 @@
 namespace engine {
 
 class MeshFilter;
-class Scene;
 
 class MeshRenderer final : public Component {
 public:
@@ -54,10 +53,8 @@ public:
     /// World-space box around the mesh (a zero box at the position without a mesh).
     Bounds GetBounds() const;
 
-    /// Enabled mesh renderers of a scene, in the order they were enabled.
-    static void CollectEnabled(const Scene* scene, std::vector<MeshRenderer*>& out);
-
     void Awake() override { SharedMaterials(); }
+    /// Enter and leave the scene's registry (scene.Enabled<MeshRenderer>()).
     void OnEnable() override;
     void OnDisable() override;
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -14,31 +15,18 @@ ENGINE_REGISTER_COMPONENT(engine::ParticleSystem)
 
 namespace {
 constexpr float kGravity = -9.81f;
-
-std::vector<ParticleSystem*>& EnabledSystems()
-{
-    static std::vector<ParticleSystem*> list;
-    return list;
-}
 std::uint32_t g_seed = 0x9E3779B9u;
 }  // namespace
 
-void ParticleSystem::CollectEnabled(const Scene* scene, std::vector<ParticleSystem*>& out)
-{
-    for (ParticleSystem* p : EnabledSystems())
-        if (p->GetScene() == scene) out.push_back(p);
-}
-
 void ParticleSystem::OnEnable()
 {
-    auto& list = EnabledSystems();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    GetScene()->AddEnabled(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable()
 {
-    std::erase(EnabledSystems(), this);
+    GetScene()->RemoveEnabled(this);
     Stop();
     Clear();
 }

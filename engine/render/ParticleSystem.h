@@ -31,8 +31,6 @@
 
 namespace engine {
 
-class Scene;
-
 class ParticleSystem final : public Component {
 public:
     ENGINE_COMPONENT(ParticleSystem)
@@ -104,8 +102,7 @@ public:
     /// nullptr: none chosen.
     Material* SharedMaterial();
 
-    static void CollectEnabled(const Scene* scene, std::vector<ParticleSystem*>& out);
-
+    /// Enter and leave the scene's registry (scene.Enabled<ParticleSystem>()).
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kTransparentQueue = 3000;
 
-std::vector<Renderer*>& LiveRenderers()
-{
-    static std::vector<Renderer*> list;
-    return list;
-}
-
 /// A flat disc facing up, opaque in the middle and fading to nothing at the rim.
 Mesh BuildShadowMesh()
 {
@@ -82,7 +76,6 @@ Renderer::Renderer(Scene& scene, std::unique_ptr<RenderDevice> device)
     particleMaterial_->renderQueue = kTransparentQueue;
     shadowMesh_ = BuildShadowMesh();
 
-    renderers_.reserve(512);
     items_.reserve(512);
     order_.reserve(512);
     matrices_.reserve(512);
@@ -95,7 +88,6 @@ Renderer::Renderer(Scene& scene, std::unique_ptr<RenderDevice> device)
 Renderer::~Renderer()
 {
     Detach();
-    std::erase(LiveRenderers(), this);
 }
 
 std::unique_ptr<Renderer> Renderer::Attach(Scene& scene, std::unique_ptr<RenderDevice> device)
@@ -105,8 +97,9 @@ std::unique_ptr<Renderer> Renderer::Attach(Scene& scene, std::unique_ptr<RenderD
 
 Renderer* Renderer::Of(const Scene* scene)
 {
-    for (Renderer* r : LiveRenderers())
-        if (r->scene_ == scene) return r;
+    if (!scene) return nullptr;
+    for (SceneSystem* s : scene->Systems())
+        if (auto* r = dynamic_cast<Renderer*>(s)) return r;
     return nullptr;
 }
 
@@ -114,7 +107,6 @@ void Renderer::Detach()
 {
     if (scene_) scene_->RemoveSystem(this);
     scene_ = nullptr;
-    std::erase(LiveRenderers(), this);
 }
 
 void Renderer::AttachTo(Scene& scene)
@@ -122,7 +114,6 @@ void Renderer::AttachTo(Scene& scene)
     Detach();
     scene_ = &scene;
     scene.AddSystem(this);
-    LiveRenderers().push_back(this);
 }
 
 void Renderer::FillSetup(FrameSetup& setup, const Camera* camera) const
@@ -218,12 +209,10 @@ void Renderer::DrawLayers(const FrameSetup& setup)
 
 void Renderer::CollectItems(const glm::vec3& cameraPosition)
 {
-    renderers_.clear();
     items_.clear();
     order_.clear();
     shadowMatrices_.clear();
-    MeshRenderer::CollectEnabled(scene_, renderers_);
-    for (MeshRenderer* r : renderers_) {
+    for (MeshRenderer* r : scene_->Enabled<MeshRenderer>()) {
         MeshFilter* filter = r->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
         if (!mesh || mesh->VertexCount() == 0 || mesh->indices.empty()) continue;
@@ -278,9 +267,7 @@ void Renderer::DrawShadows()
 
 void Renderer::DrawLines()
 {
-    lines_.clear();
-    LineRenderer::CollectEnabled(scene_, lines_);
-    for (LineRenderer* l : lines_) {
+    for (LineRenderer* l : scene_->Enabled<LineRenderer>()) {
         int n = l->PositionCount();
         if (n < 2) continue;
         lineVertices_.clear();
@@ -311,9 +298,7 @@ void Renderer::DrawDebugLines()
 
 void Renderer::DrawParticles()
 {
-    systems_.clear();
-    ParticleSystem::CollectEnabled(scene_, systems_);
-    for (ParticleSystem* p : systems_) {
+    for (ParticleSystem* p : scene_->Enabled<ParticleSystem>()) {
         size_t n = static_cast<size_t>(p->ParticleCount());
         if (n == 0) continue;
         if (particleVertices_.size() < n) particleVertices_.resize(n);

@@ -3,7 +3,9 @@
 // RenderDevice, once a frame after LateUpdate.
 //
 // A frame: the scene's main camera (Camera::Main), its light (the first enabled
-// Light) and RenderSettings (fog, ambient, sky) make the FrameSetup; then
+// Light) and RenderSettings (fog, ambient, sky) make the FrameSetup; then, taken
+// from the scene's registry of enabled components (Scene::Enabled, in the order
+// they were enabled; that order breaks every tie below):
 //   1. opaque meshes (render queue below 3000), grouped by material, mesh and
 //      sub-mesh: one DrawBatch per group with every instance's world matrix;
 //   2. blob shadows: a dark transparent disc under each renderer with
@@ -32,9 +34,6 @@
 
 namespace engine {
 
-class MeshRenderer;
-class LineRenderer;
-class ParticleSystem;
 class Camera;
 
 /// Something drawn in 2D over the 3D view at the end of each frame (the UI, the
@@ -54,7 +53,7 @@ public:
 
     /// A renderer drawing `scene` through `device` (a NullDevice when null).
     static std::unique_ptr<Renderer> Attach(Scene& scene, std::unique_ptr<RenderDevice> device = nullptr);
-    /// The renderer attached to a scene, or nullptr.
+    /// The renderer attached to a scene (the first among its systems), or nullptr.
     static Renderer* Of(const Scene* scene);
 
     /// Leaves the scene (no more frames); AttachTo joins another.
@@ -122,9 +121,6 @@ private:
     Mesh shadowMesh_;
 
     // Per-frame buffers, kept warm.
-    std::vector<MeshRenderer*> renderers_;
-    std::vector<LineRenderer*> lines_;
-    std::vector<ParticleSystem*> systems_;
     std::vector<Item> items_;
     std::vector<std::uint32_t> order_;
     std::vector<glm::mat4> matrices_;

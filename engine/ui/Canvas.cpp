@@ -5,6 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -15,12 +16,6 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(engine::Canvas)
 
 namespace {
-std::vector<Canvas*>& EnabledCanvases()
-{
-    static std::vector<Canvas*> list;
-    return list;
-}
-
 struct GroupState {
     float alpha = 1.0f;
     bool blocksRaycasts = true;
@@ -115,23 +110,25 @@ void Canvas::CollectGraphics(std::vector<CanvasGraphic>& out) const
 
 void Canvas::CollectRoots(const Scene* scene, std::vector<Canvas*>& out)
 {
-    for (Canvas* c : EnabledCanvases())
-        if (c->GetScene() == scene && c->IsRootCanvas()) out.push_back(c);
+    if (!scene) return;
+    const size_t first = out.size();
+    for (Canvas* c : scene->Enabled<Canvas>())
+        if (c->IsRootCanvas()) out.push_back(c);
     // Insertion sort: stable, and it allocates nothing (there are few canvases).
-    for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+    for (size_t i = first + 1; i < out.size(); ++i)
+        for (size_t j = i; j > first && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 void Canvas::OnEnable()
 {
-    auto& list = EnabledCanvases();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    GetScene()->AddEnabled(this);
     UpdateLayout();
 }
 
 void Canvas::OnDisable()
 {
-    std::erase(EnabledCanvases(), this);
+    GetScene()->RemoveEnabled(this);
 }
 
 }  // namespace engine

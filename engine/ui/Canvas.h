@@ -11,8 +11,8 @@
 // own local space has its origin at the screen's centre.
 //
 // Canvases draw in sortingOrder (higher on top; equal orders in the order they were
-// enabled); inside a canvas, children draw after (over) their parents and later
-// siblings over earlier ones.
+// enabled, as the scene's registry keeps them: scene.Enabled<Canvas>()); inside a canvas, children draw after (over)
+// their parents and later siblings over earlier ones.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -65,7 +65,7 @@ public:
     /// (appended to `out`).
     void CollectGraphics(std::vector<CanvasGraphic>& out) const;
 
-    /// Enabled root canvases of `scene`, lowest sortingOrder first.
+    /// Enabled root canvases of `scene`, lowest sortingOrder first (appended to `out`).
     static void CollectRoots(const Scene* scene, std::vector<Canvas*>& out);
 
     void OnEnable() override;

@@ -1,8 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
-#include <algorithm>
-
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -11,24 +10,19 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::EventSystem)
 
-namespace {
-std::vector<EventSystem*>& EnabledSystems()
-{
-    static std::vector<EventSystem*> list;
-    return list;
-}
-}  // namespace
-
 EventSystem* EventSystem::current()
 {
-    auto& list = EnabledSystems();
-    return list.empty() ? nullptr : list.front();
+    return current(Scene::Active());
+}
+
+EventSystem* EventSystem::current(const Scene* scene)
+{
+    return scene ? scene->Enabled<EventSystem>().front() : nullptr;
 }
 
 void EventSystem::OnEnable()
 {
-    auto& list = EnabledSystems();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    GetScene()->AddEnabled(this);
     hits_.reserve(32);
     canvases_.reserve(8);
     graphics_.reserve(256);
@@ -36,7 +30,7 @@ void EventSystem::OnEnable()
 
 void EventSystem::OnDisable()
 {
-    std::erase(EnabledSystems(), this);
+    GetScene()->RemoveEnabled(this);
     for (Pointer& p : pointers_) p = Pointer{};
 }
 

@@ -19,7 +19,8 @@
 //   - when it ends, the pressed object receives OnPointerUp, then OnPointerClick if
 //     the touch ended over the same click handler that it began on;
 //   - a canceled touch gets the up call and no click.
-// The first enabled EventSystem is `current`.
+// The first enabled EventSystem of a scene (in the order they were enabled) is its
+// `current` one.
 #include <array>
 #include <vector>
 
@@ -36,6 +37,7 @@
 namespace engine {
 
 class Graphic;
+class Scene;
 
 struct RaycastResult {
     Ref<Object> gameObject;
@@ -53,7 +55,10 @@ public:
     static void Reflect(F&)
     {}
 
+    /// The current event system of the active scene (Scene::Active()).
     static EventSystem* current();
+    /// The first enabled event system of `scene`, or nullptr.
+    static EventSystem* current(const Scene* scene);
 
     /// Every UI object hit at `screenPoint`, front first (`out` is cleared first).
     void RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& out);

@@ -92,7 +92,7 @@ void InputField::DeactivateInputField()
     Ref<InputField> self(this);
     onEndEdit.Invoke(text_);
     if (!self) return;
-    if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == &GetObject())
+    if (EventSystem* es = EventSystem::current(GetScene()); es && es->currentSelectedGameObject() == &GetObject())
         es->SetSelectedGameObject(nullptr);
 }
 

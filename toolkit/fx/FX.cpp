@@ -69,7 +69,7 @@ void FX::PlayInternal()
     PlayParticles();
     sfxInstance = soundFx.Play(&GetNode());
     if (!cameraTrigger.empty()) {
-        engine::Camera* camera = engine::Camera::Main();
+        engine::Camera* camera = engine::Camera::Main(GetScene());
         if (FXCamAnimator* cam = camera ? camera->GetComponent<FXCamAnimator>() : nullptr) cam->Trigger(cameraTrigger);
     }
 }

@@ -31,7 +31,7 @@ bool UIUtils::IsInputBlocked(glm::vec2 inputPos)
 void UIUtils::AlignToWorldPosition(const glm::vec3& targetWorldPosition, engine::RectTransform* uiObjectToAlign)
 {
     if (!uiObjectToAlign) return;
-    const engine::Camera* cam = engine::Camera::Main();
+    const engine::Camera* cam = engine::Camera::Main(uiObjectToAlign->GetScene());
     if (!cam) return;
     const glm::vec3 v = cam->WorldToViewportPoint(targetWorldPosition);
     if (v.z <= 0.0f) return;  // behind the camera
