@@ -176,7 +176,9 @@ TEST_P(GLDeviceTest, TestSceneShowsSkyGradientFoggedGroundAndEveryKindOfDraw)
     std::vector<std::uint8_t> px = Read();
     ASSERT_EQ(px.size(), size_t(width_) * size_t(height_) * 4);
 
-    const std::string png = (std::filesystem::path(::testing::TempDir()) / "gl_test_scene.png").string();
+    const std::string png =
+        (std::filesystem::path(::testing::TempDir()) / (GetParam() ? "gl_test_scene_gles.png" : "gl_test_scene_gl.png"))
+            .string();
     std::string error;
     ASSERT_TRUE(engine::WritePng(png, px, width_, height_, &error)) << error;
     std::ifstream in(png, std::ios::binary);
@@ -387,7 +389,9 @@ TEST_P(GLDeviceTest, RendererDrawsAComponentSceneThroughTheDevice)
         int w = 0, h = 0;
         ASSERT_TRUE(renderer->Device().ReadPixels(px, w, h));
         ASSERT_EQ(w, width_);
-        const std::string png = (std::filesystem::path(::testing::TempDir()) / "gl_renderer_scene.png").string();
+        const std::string png = (std::filesystem::path(::testing::TempDir()) /
+                                 (GetParam() ? "gl_renderer_scene_gles.png" : "gl_renderer_scene_gl.png"))
+                                    .string();
         EXPECT_TRUE(engine::WritePng(png, px, w, h));
 
         EXPECT_TRUE(Near(At(px, 0, 0), ToRgb(sky1), 6));
