@@ -10,8 +10,9 @@
 //     app.SaveScreenshot(file, &error);      // with Options::keepLastFrame
 //
 // SetUp: the content folder (Options::contentDir, else the first of
-// AppConfig::contentDirs that is a folder) becomes the content root; the scene's path is resolved (below); the data
-// folder is made and used, the language and the editor flag set.
+// AppConfig::contentDirs that is a folder) becomes the content root; the scene's
+// path is resolved (below); the data folder is made and used, the language and the
+// editor flag set.
 //
 // Start, in this order: a window with its GL context and device (SdlBackend, GLDevice;
 // unless headless) or, when none can be had, the null device (WindowError says why);
@@ -24,9 +25,9 @@
 // clears the loaded assets and puts back the content root it replaced.
 //
 // Paths, as a person types them: the content folder from the working folder (or
-// absolute). The scene under the content folder ("scenes/Main.json"), or from the
+// absolute). The scene under the content folder ("scenes/Start.json"), or from the
 // working folder when that is where it lies inside the content folder
-// ("content/scenes/Main.json", or an absolute path); a scene outside the content
+// ("content/scenes/Start.json", or an absolute path); a scene outside the content
 // folder is refused. A missing scene is reported once, by its path in the content
 // folder.
 #include <cstdint>
