@@ -1,7 +1,7 @@
 # Tetherfling — the project's build interface.
 #
-#   make play [ARGS="--level 3"]   install what is missing, build, start the game
-#   make test                      install what is missing, build, run the tests
+#   make play [ARGS="--level 3"]   install what is missing, build the game, start it
+#   make test                      install what is missing, build the tests, run them
 #
 # See `make help` for the other targets. Everything the build needs comes from
 # Debian packages listed in DEPS; `make deps` installs the missing ones.
@@ -69,8 +69,8 @@ UBSAN_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 .PHONY: help deps configure build play test test-asan bench format clean
 
 help:
-	@echo "make play [ARGS=...]  build and start the game (headless when there is no display)"
-	@echo "make test             build and run the tests"
+	@echo "make play [ARGS=...]  build the game and start it (headless when there is no display)"
+	@echo "make test             build the tests (and the game they run) and run them"
 	@echo "make test-asan        build and run the tests with AddressSanitizer and UBSan ($(ASAN_DIR)/)"
 	@echo "make bench            build the benchmarks in Release ($(BENCH_DIR)/) and run them all"
 	@echo "make build            configure and build everything ($(BUILD_DIR)/)"
@@ -105,7 +105,9 @@ configure:
 build: configure
 	cmake --build $(BUILD_DIR)
 
-play: deps build
+# play and test build only their targets: the game, or the tests and the game they run.
+play: deps configure
+	cmake --build $(BUILD_DIR) --target tetherfling
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found: playing headless (the built-in bot plays)"; \
 	  echo ./$(BUILD_DIR)/tetherfling --headless --autoplay --levels 3 $(ARGS); \
@@ -115,7 +117,8 @@ play: deps build
 	  ./$(BUILD_DIR)/tetherfling $(ARGS); \
 	fi
 
-test: deps build
+test: deps configure
+	cmake --build $(BUILD_DIR) --target tf_tests
 	$(TEST_WRAP) ctest --test-dir $(BUILD_DIR) --output-on-failure -j$$(nproc)
 
 # LeakSanitizer cannot run under ptrace (strace, gdb, some containers). A tiny

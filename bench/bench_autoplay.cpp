@@ -19,9 +19,8 @@
 
 #include "AllocationCounter.h"
 #include "BenchReport.h"
-#include "engine/assets/Assets.h"
+#include "StartGame.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/app/AutoplayBot.h"
 #include "game/characters/InputController.h"
@@ -35,15 +34,8 @@ constexpr double kFrame = 1.0 / 60;
 constexpr int kMaxRunFrames = 60 * 60;
 
 struct BotLevel {
-    BotLevel()
+    BotLevel() : game(bench::StartGame()), app(game->App())
     {
-        engine::Time::Reset();
-        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
-        std::vector<engine::ContentError> errors;
-        if (!engine::Assets::LoadScene("scenes/Main.json", app.GetScene(), &errors)) {
-            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-            std::abort();
-        }
         engine::Scene& scene = app.GetScene();
         core = scene.FindComponent<CoreController>();
         engine::Object* o = scene.CreateObject("Bot");
@@ -80,7 +72,8 @@ struct BotLevel {
         return true;
     }
 
-    engine::Application app;
+    std::unique_ptr<engine::DesktopApp> game;
+    engine::Application& app;
     CoreController* core = nullptr;
     AutoplayBot* bot = nullptr;
     int frames = 0;

@@ -10,9 +10,8 @@
 
 #include "AllocationCounter.h"
 #include "BenchReport.h"
-#include "engine/assets/Assets.h"
+#include "StartGame.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/characters/Building.h"
 #include "game/core/CoreController.h"
@@ -22,19 +21,13 @@
 namespace {
 
 struct MainScene {
-    MainScene()
+    MainScene() : game(bench::StartGame()), app(game->App())
     {
-        engine::Time::Reset();
-        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
-        std::vector<engine::ContentError> errors;
-        if (!engine::Assets::LoadScene("scenes/Main.json", app.GetScene(), &errors)) {
-            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-            std::abort();
-        }
         core = app.GetScene().FindComponent<CoreController>();
         app.Step(1.0 / 60);
     }
-    engine::Application app;
+    std::unique_ptr<engine::DesktopApp> game;
+    engine::Application& app;
     CoreController* core = nullptr;
 };
 

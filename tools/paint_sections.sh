@@ -1,6 +1,6 @@
 #!/bin/sh
 # Paints every ground map content/sections/NAME.txt into its section template
-# content/templates/sections/NAME.json with section_painter (built with the game).
+# content/templates/sections/NAME.json with section_painter (built by make build).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 painter=${PAINTER:-"$here/build/section_painter"}

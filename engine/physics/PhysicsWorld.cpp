@@ -30,7 +30,6 @@ std::array<std::string, PhysicsLayers::kCount>& LayerNames()
         n[2] = "Ignore Raycast";
         n[4] = "Water";
         n[5] = "UI";
-        n[8] = "Enemy";
         return n;
     }();
     return names;

@@ -9,10 +9,11 @@
 // OnTriggerExit), liveness re-checked after every callback. Bodies and events are
 // ordered by creation, never by address, so a run is repeatable.
 //
-// Layers: 32, named ("Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4,
-// "UI" 5, and the game's "Enemy" 8), with a symmetric collision matrix. Changing the
-// matrix or an object's layer takes effect at the next step (or query), the object
-// being taken out of the world and put back, so resting pairs are re-evaluated.
+// Layers: 32, the engine naming "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2,
+// "Water" 4 and "UI" 5 (an application names its own with SetLayerName, the start-up
+// from AppConfig::layers), with a symmetric collision matrix. Changing the matrix or
+// an object's layer takes effect at the next step (or query), the object being taken
+// out of the world and put back, so resting pairs are re-evaluated.
 //
 // Events: a collision starts when a pair of bodies first touches (distance <= 0)
 // and lasts while any point stays within 0.02 m; one start per pair of bodies, with

@@ -18,7 +18,11 @@ std::string AndroidValueText(const AndroidValue& value)
             return out.str();
         }
         std::string operator()(const std::string& v) const { return "\"" + v + "\""; }
-        std::string operator()(AndroidHandle h) const { return "#" + std::to_string(h.id); }
+        std::string operator()(AndroidHandle h) const
+        {
+            std::string out = "#";  // appended: `"#" + std::to_string` trips GCC 12's -Wrestrict
+            return out.append(std::to_string(h.id));
+        }
     };
     return std::visit(Visitor{}, value);
 }

@@ -14,10 +14,20 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+struct Names {
+    std::string path;     // "" until found or set
+    bool chosen = false;  // set by SetPersistentDataPath (else the platform's)
+    std::string organization;
+    std::string application = "app";
+};
+Names& N()
+{
+    static Names n;
+    return n;
+}
 std::string& DataPath()
 {
-    static std::string p;
-    return p;
+    return N().path;
 }
 }  // namespace
 
@@ -25,11 +35,12 @@ const std::string& Storage::PersistentDataPath()
 {
     std::string& p = DataPath();
     if (p.empty()) {
-        if (char* sdl = SDL_GetPrefPath("Varn", "Tetherfling")) {
+        const Names& n = N();
+        if (char* sdl = SDL_GetPrefPath(n.organization.c_str(), n.application.c_str())) {
             p = sdl;
             SDL_free(sdl);
         } else {
-            p = (fs::temp_directory_path() / "tetherfling").string();
+            p = (fs::temp_directory_path() / n.application).string();
         }
         while (p.size() > 1 && p.back() == '/') p.pop_back();
         CreateDirectories(p);
@@ -40,8 +51,27 @@ const std::string& Storage::PersistentDataPath()
 void Storage::SetPersistentDataPath(std::string path)
 {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
+    N().chosen = !path.empty();
     DataPath() = std::move(path);
     if (!DataPath().empty()) CreateDirectories(DataPath());
+}
+
+void Storage::SetApplicationName(std::string organization, std::string application)
+{
+    Names& n = N();
+    n.organization = std::move(organization);
+    n.application = application.empty() ? "app" : std::move(application);
+    if (!n.chosen) n.path.clear();
+}
+
+const std::string& Storage::Organization()
+{
+    return N().organization;
+}
+
+const std::string& Storage::ApplicationName()
+{
+    return N().application;
 }
 
 bool Storage::FileExists(const std::string& path)

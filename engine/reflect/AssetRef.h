@@ -1,6 +1,6 @@
 #pragma once
 // AssetRef<T>: a reference to a shared, read-only definition asset, written in
-// content as its path under content/ ("defs/Core.json").
+// content as its path under content/ ("defs/Tuning.json").
 #include <memory>
 #include <string>
 

@@ -20,7 +20,7 @@ struct ContentError {
     std::string file;
     std::string path;  // JSON pointer ("/inventory/keys/0/type"); "" for the whole file
     std::string message;
-    /// "content/defs/Core.json: /levels/0/sectionCount: expected an integer, found a string"
+    /// "content/defs/Tuning.json: /levels/0/count: expected an integer, found a string"
     std::string ToString() const;
 };
 

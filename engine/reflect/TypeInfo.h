@@ -83,8 +83,8 @@ enum HookBits : std::uint32_t {
 };
 
 struct TypeInfo {
-    std::string name;      // short name, as content names the type ("PooledObject")
-    std::string fullName;  // namespace-qualified, dotted ("Varn.Toolkit.Pooling.PooledObject")
+    std::string name;      // short name, as content names the type ("Widget")
+    std::string fullName;  // namespace-qualified, dotted ("Outer.Inner.Widget")
     std::vector<std::unique_ptr<FieldBase>> fields;
     bool isComponent = false;
     std::uint32_t hooks = 0;
@@ -127,7 +127,7 @@ public:
 };
 
 namespace detail {
-/// "Varn::Toolkit::Pooling::PoolsManager" -> "Varn.Toolkit.Pooling.PoolsManager".
+/// "Outer::Inner::Widget" -> "Outer.Inner.Widget".
 std::string DottedName(const char* mangled);
 std::string ShortName(const std::string& dotted);
 }  // namespace detail

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace {
 template <class T>
@@ -21,7 +22,36 @@ const char* CommandLine::Usage()
 {
     return "usage: tetherfling [--headless] [--frames N] [--size WxH] [--screenshot FILE] [--data-dir DIR] "
            "[--content DIR] [--scene FILE] [--level N] [--seed S] [--lang CODE] [--autoplay] [--levels N] "
-           "[--print-level N] [--check-content] [--editor]";
+           "[--print-level N] [--check-content] [--editor] [--help]";
+}
+
+const char* CommandLine::Help()
+{
+    static const std::string text =
+        std::string(Usage()) +
+        "\n"
+        "\n"
+        "  --headless         run without a window, GL or audio device\n"
+        "  --frames N         stop after N frames\n"
+        "  --size WxH         size of the window in pixels (540x960)\n"
+        "  --screenshot FILE  write the last frame to FILE as PNG (needs --frames and a window)\n"
+        "  --data-dir DIR     persistent data folder (saved game, preferences) in place of the user's own\n"
+        "  --content DIR      content folder in place of content/\n"
+        "  --scene FILE       start with another scene (scenes/Main.json by default)\n"
+        "  --level N          start on level N (0 by default)\n"
+        "  --seed S           start with random seed S\n"
+        "  --lang CODE        use language CODE in place of the system language\n"
+        "  --autoplay         let the built-in bot play (one level unless --levels says more)\n"
+        "  --levels N         with --autoplay: play N levels from --level, each once, then quit\n"
+        "  --print-level N    print the sections of level N as JSON (with --seed S)\n"
+        "  --check-content    check all content and exit (non-zero while a problem is found)\n"
+        "  --editor           turn on what is reserved for the authoring editor\n"
+        "  --help, -h         print this help and exit\n"
+        "\n"
+        "Paths are read from the working folder (or are absolute); a scene may also be\n"
+        "given under the content folder: content/scenes/PhysicsTest.json and\n"
+        "scenes/PhysicsTest.json name the same file.";
+    return text.c_str();
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error)
@@ -110,8 +140,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             return false;
         }
     }
+    if (out.help) return true;
     if (!out.screenshot.empty() && out.frames == 0) {
         error = "--screenshot needs --frames N (the frame to capture)";
+        return false;
+    }
+    if (!out.screenshot.empty() && out.headless) {
+        error = "--screenshot needs a window (nothing is drawn with --headless)";
+        return false;
+    }
+    if (out.levels > 0 && !out.autoplay) {
+        error = "--levels goes with --autoplay";
         return false;
     }
     return true;

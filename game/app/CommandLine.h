@@ -4,9 +4,11 @@
 //   tetherfling [--headless] [--frames N] [--size WxH] [--screenshot FILE]
 //               [--data-dir DIR] [--content DIR] [--scene FILE] [--level N]
 //               [--seed S] [--lang CODE] [--autoplay] [--levels N]
-//               [--print-level N] [--check-content] [--editor]
+//               [--print-level N] [--check-content] [--editor] [--help]
 //
-// Unknown options and bad values are refused with a one-line message.
+// Unknown options, bad values and options that cannot go together (--screenshot
+// without --frames or with --headless, --levels without --autoplay) are refused
+// with a one-line message. --help (or -h) asks for Help().
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +22,7 @@ struct CommandLine {
     std::string screenshot;
     std::string dataDir;
     std::string contentDir;
-    std::string scene = "scenes/Main.json";
+    std::string scene;  // "" : the game's main scene
     std::optional<std::int64_t> level;
     std::optional<std::int32_t> seed;
     std::string lang;
@@ -31,7 +33,10 @@ struct CommandLine {
     bool editor = false;
     bool help = false;
 
+    /// The one-line usage.
     static const char* Usage();
+    /// The usage and a line for each option.
+    static const char* Help();
     /// Parses argv[1..]; false with `error` set (one line) on a bad command line.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 };

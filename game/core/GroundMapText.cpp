@@ -58,7 +58,12 @@ bool GroundMapText::Map::HasStart() const
 std::string GroundMapText::Error::ToString(std::string_view file) const
 {
     std::string out(file);
-    if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
+    if (line > 0) {  // appended piece by piece: `":" + std::to_string` trips GCC 12's -Wrestrict
+        out += ':';
+        out += std::to_string(line);
+        out += ':';
+        out += std::to_string(column);
+    }
     return out + ": " + message;
 }
 

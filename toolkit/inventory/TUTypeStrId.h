@@ -62,7 +62,14 @@ public:
     std::string ToString() const
     {
         using Raw = std::underlying_type_t<EnumType>;
-        return "(" + std::to_string(static_cast<Raw>(type)) + ", \"" + id + "\")";
+        // Appended piece by piece: `"(" + std::to_string(...)` trips GCC 12's -Wrestrict
+        // (a false alarm on inserting at the front of a temporary) in optimised builds.
+        std::string out = "(";
+        out += std::to_string(static_cast<Raw>(type));
+        out += ", \"";
+        out += id;
+        out += "\")";
+        return out;
     }
 
     friend bool operator==(const TUTypeStrId& a, const TUTypeStrId& b) { return a.Equals(b); }

@@ -34,7 +34,7 @@ public:
     struct Options {
         int width = 540;
         int height = 960;
-        std::string title = "Tetherfling";
+        std::string title;  // the application's (AppConfig::windowTitle through DesktopApp)
         bool vsync = true;
         bool hidden = false;          // no window on screen (tests render off-screen this way)
         bool allowOffscreen = false;  // SDL's "offscreen" driver (no display) counts as a window

@@ -1,7 +1,5 @@
 // The tetherfling program on content: --check-content names the broken file and
 // field, broken content stops the start, and a short headless run succeeds.
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,31 +7,16 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
+
+#include "tests/support/ProgramRun.h"
 
 namespace engine_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-RunResult RunProgram(const std::string& args)
-{
-    RunResult r;
-    std::string cmd = std::string("'") + TF_TETHERFLING_EXE + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using RunResult = tftest::ProgramRun;
+using tftest::RunProgram;
 
 class ContentCheckProgramTest : public ::testing::Test {
 protected:

@@ -28,7 +28,9 @@ std::string Names(const RaycastHit* hits, int n)
     return s;
 }
 
-/// Along +x: a (Default) at 2, b ("Ignore Raycast") at 4, c ("Enemy") at 6, a
+constexpr int kLayer8 = 8;  // an unnamed layer of the application's
+
+/// Along +x: a (Default) at 2, b ("Ignore Raycast") at 4, c (layer 8) at 6, a
 /// trigger t at 8, d (Default, with a body) at 10.
 struct RayScene : PhysicsScene {
     RayScene()
@@ -36,7 +38,7 @@ struct RayScene : PhysicsScene {
         world().SetGravity(glm::vec3(0));
         Box("a", {2, 0, 0}, glm::vec3(0.5f), false);
         Box("b", {4, 0, 0}, glm::vec3(0.5f), false)->SetLayer(PhysicsLayers::NameToLayer("Ignore Raycast"));
-        Box("c", {6, 0, 0}, glm::vec3(0.5f), false)->SetLayer(PhysicsLayers::NameToLayer("Enemy"));
+        Box("c", {6, 0, 0}, glm::vec3(0.5f), false)->SetLayer(kLayer8);
         Box("t", {8, 0, 0}, glm::vec3(0.5f), false)->GetComponent<BoxCollider>()->isTrigger = true;
         Box("d", {10, 0, 0}, glm::vec3(0.5f), true);
         Step();
@@ -61,7 +63,7 @@ TEST(PhysicsRaycast, RayTable)
          "a c t d"},
         {"every layer", east, 100, 0xFFFFFFFFu, QueryTriggerInteraction::UseGlobal, "a b c t d"},
         {"triggers ignored", east, 100, kDefaultRaycastLayers, QueryTriggerInteraction::Ignore, "a c d"},
-        {"enemy mask", east, 100, PhysicsLayers::GetMask({"Enemy"}), QueryTriggerInteraction::UseGlobal, "c"},
+        {"layer 8 only", east, 100, 1u << kLayer8, QueryTriggerInteraction::UseGlobal, "c"},
         {"cut short", east, 5.7f, 0xFFFFFFFFu, QueryTriggerInteraction::UseGlobal, "a b"},
         {"from inside a box", Ray{{2, 0, 0}, {1, 0, 0}}, 100, PhysicsLayers::GetMask({"Default"}),
          QueryTriggerInteraction::Ignore, "d"},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/AppConfig.h"
+#include "engine/platform/AppConfigScope.h"
 #include "engine/platform/Storage.h"
 
 namespace engine_test {
@@ -58,6 +60,36 @@ TEST_F(StorageTest, TheDataFolderIsCreatedWithoutItsTrailingSlash)
     EXPECT_EQ(engine::Storage::PersistentDataPath(), dir + "/data");
     EXPECT_TRUE(fs::is_directory(dir + "/data"));
     engine::Storage::SetPersistentDataPath("");  // back to the platform's folder, found when next asked
+}
+
+/// The platform's folder is named after the application's AppConfig (SDL's preference
+/// path, here under XDG_DATA_HOME), for as long as its names are in force; a folder
+/// set by hand stays whatever the names.
+TEST_F(StorageTest, ThePlatformFolderIsNamedAfterTheApplication)
+{
+    const char* was = std::getenv("XDG_DATA_HOME");
+    const std::string previous = was ? was : "";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    engine::AppConfig config;
+    config.organization = "Studio";
+    config.application = "Game";
+    {
+        engine::AppConfigScope names(config);
+        EXPECT_EQ(engine::Storage::PersistentDataPath(), dir + "/Studio/Game");
+        EXPECT_TRUE(fs::is_directory(dir + "/Studio/Game"));
+        engine::Storage::SetPersistentDataPath(dir + "/chosen");
+        engine::Storage::SetApplicationName("Other", "Name");
+        EXPECT_EQ(engine::Storage::PersistentDataPath(), dir + "/chosen");
+        engine::Storage::SetPersistentDataPath("");
+    }
+    EXPECT_EQ(engine::Storage::ApplicationName(), "app") << "the engine's own name is back";
+    EXPECT_EQ(engine::Storage::PersistentDataPath(), dir + "/app");
+    if (was)
+        setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    // Drops the folder found under this test's XDG_DATA_HOME.
+    engine::Storage::SetApplicationName(engine::Storage::Organization(), engine::Storage::ApplicationName());
 }
 
 }  // namespace

@@ -13,12 +13,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopApp.h"
 #include "game/app/AutoplayBot.h"
+#include "game/app/GameAppConfig.h"
 #include "game/app/PlaySession.h"
 #include "game/characters/Building.h"
 #include "game/characters/InputController.h"
@@ -34,21 +35,19 @@ protected:
     void SetUp() override
     {
         engine::Time::Reset();
-        previousRoot_ = engine::Assets::ContentRoot();
-        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
-        app = std::make_unique<engine::Application>();
+        game = std::make_unique<engine::DesktopApp>(GameAppConfig());
+        engine::DesktopApp::Options options;
+        options.logicOnly = true;
+        options.contentDir = std::string(TF_SOURCE_DIR) + "/content";
+        std::string why;
         std::vector<engine::ContentError> errors;
-        ASSERT_TRUE(engine::Assets::LoadScene("scenes/Main.json", app->GetScene(), &errors))
-            << (errors.empty() ? "" : errors.front().ToString());
+        ASSERT_TRUE(game->SetUp(options, &why) && game->Start(&why, &errors))
+            << why << " " << (errors.empty() ? "" : errors.front().ToString());
+        app = &game->App();
         core = app->GetScene().FindComponent<CoreController>();
         ASSERT_NE(core, nullptr);
     }
-    void TearDown() override
-    {
-        app.reset();
-        engine::Assets::Clear();
-        engine::Assets::SetContentRoot(previousRoot_);
-    }
+    void TearDown() override { game.reset(); }
 
     /// A session of `levels` levels from level 0, the first with `seed`; with the bot
     /// when `withBot`.
@@ -84,11 +83,11 @@ protected:
     }
 
     engine::LogCapture log;  // keeps the run's info lines off the console
-    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::DesktopApp> game;
+    engine::Application* app = nullptr;
     CoreController* core = nullptr;
     PlaySession* session = nullptr;
     AutoplayBot* bot = nullptr;
-    std::string previousRoot_;
 };
 
 TEST_F(AutoplayTest, TheBotWinsLevelZeroByBreakingTheWall)

@@ -9,6 +9,8 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/platform/AppConfigScope.h"
+#include "game/app/GameAppConfig.h"
 #include "tests/game/characters/AIFixture.h"
 
 namespace ai_test {
@@ -191,14 +193,17 @@ TEST_F(AiSpawnerTest, ThePoolStaysBoundedOverManySpawnAndDeathCycles)
     EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
 }
 
+/// The "Enemy" layer is the game's (its AppConfig names it), not the engine's.
 TEST_F(AiSpawnerTest, TheManagerKnowsTheEnemyLayer)
 {
-    EXPECT_EQ(manager->AiLayer(), 1 << engine::PhysicsLayers::NameToLayer("Enemy"));
-    const int layer = engine::PhysicsLayers::NameToLayer("Enemy");
-    engine::PhysicsLayers::SetLayerName(layer, "Renamed");
-    engine::Object* o = app.GetScene().CreateObject("SecondManager");
+    {
+        const engine::AppConfigScope names(GameAppConfig());
+        ASSERT_EQ(engine::PhysicsLayers::NameToLayer("Enemy"), 8);
+        engine::Object* o = app.GetScene().CreateObject("GameManager");
+        EXPECT_EQ(o->AddComponent<AIManager>()->AiLayer(), 1 << 8);
+    }
+    engine::Object* o = app.GetScene().CreateObject("EngineManager");
     EXPECT_EQ(o->AddComponent<AIManager>()->AiLayer(), 0);  // no layer of that name
-    engine::PhysicsLayers::SetLayerName(layer, "Enemy");
 }
 
 }  // namespace
