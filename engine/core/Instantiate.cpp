@@ -1,34 +1,37 @@
 // Instantiate: one path for templates and live objects.
 //
-// 1. Build the whole copy outside any scene: objects, nodes (local position,
-//    rotation, scale), active flags, layers and default components.
-// 2. Copy every authored field through the field lists; references into the
-//    source hierarchy are remapped to their copies, others are kept.
+// 1. Build the whole copy outside any scene: an object with its node for every
+//    source object, and default components (enabled as the source's).
+// 2. Copy every authored field through the field lists: each object's own (name,
+//    active flag, layer), its node's (local position, rotation, scale) and its
+//    components'; references into the source hierarchy are remapped to their
+//    copies, others are kept.
 // 3. Move the copy into its scene under the parent; activation hooks run then,
-//    when every field of every copied component is already set.
+//    when every field of every copied object and component is already set.
 #include "engine/core/Scene.h"
 #include "engine/reflect/Fields.h"
 
 namespace engine {
 
 namespace {
+/// A source and its copy, as the owners their type's field list expects.
 struct Pair {
-    const Component* src;
-    Component* dst;
+    const void* src;
+    void* dst;
+    const TypeInfo* type;
 };
 
 Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::vector<Pair>& pairs)
 {
-    Object* dst = Object::Create(src.GetName(), nullptr, parentCopy);
-    dst->SetActive(src.ActiveSelf());
-    dst->SetLayer(src.GetLayer());
+    static const TypeInfo& objectType = TypeOf<Object>();
+    static const TypeInfo& nodeType = TypeOf<Node>();
+    Object* dst = Object::Create(std::string(), nullptr, parentCopy);
+    ctx.map[&src] = dst;
+    pairs.push_back(Pair{&src, dst, &objectType});
     const Node& sn = src.GetNode();
     Node& dn = dst->GetNode();
-    dn.SetLocalPosition(sn.LocalPosition());
-    dn.SetLocalRotation(sn.LocalRotation());
-    dn.SetLocalScale(sn.LocalScale());
-    ctx.map[&src] = dst;
     ctx.map[&sn] = &dn;
+    pairs.push_back(Pair{&sn, &dn, &nodeType});
     for (const Component* c : src.Components()) {
         if (c == &sn || !IsAlive(c)) continue;
         const TypeInfo& ti = c->GetType();
@@ -36,7 +39,7 @@ Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::v
         if (!copy) continue;
         copy->SetEnabled(c->Enabled());
         ctx.map[c] = copy;
-        pairs.push_back(Pair{c, copy});
+        pairs.push_back(Pair{ti.fieldOwner(const_cast<Component*>(c)), ti.fieldOwner(copy), &ti});
     }
     for (const Node* child : sn.Children()) {
         const Object& co = child->GetObject();
@@ -51,13 +54,9 @@ Object* CloneDetached(const Object* source, CloneContext& ctx)
     if (!IsAlive(source)) return nullptr;
     std::vector<Pair> pairs;
     Object* root = CloneTree(*source, nullptr, ctx, pairs);
-    for (const Pair& p : pairs) {
-        const TypeInfo& ti = p.src->GetType();
-        const void* s = ti.fieldOwner(const_cast<Component*>(p.src));
-        void* d = ti.fieldOwner(p.dst);
-        for (const auto& f : ti.fields)
-            if (f->Authored()) f->Clone(s, d, ctx);
-    }
+    for (const Pair& p : pairs)
+        for (const auto& f : p.type->fields)
+            if (f->Authored()) f->Clone(p.src, p.dst, ctx);
     return root;
 }
 

@@ -135,7 +135,9 @@ void WriteFields(const T& record, Json& out, WriteContext& ctx);
 template <class Owner, class M>
 class MemberField final : public FieldBase {
 public:
-    MemberField(std::string name, M Owner::* ptr, std::uint32_t flags) : FieldBase(std::move(name), flags), ptr_(ptr) {}
+    MemberField(std::string name, M Owner::* ptr, std::uint32_t flags)
+        : FieldBase(std::move(name), flags, typeid(M)), ptr_(ptr)
+    {}
     void Read(void* owner, const Json& value, ReadContext& ctx) const override
     {
         ReadValue(static_cast<Owner*>(owner)->*ptr_, value, ctx);
@@ -153,6 +155,67 @@ private:
     M Owner::* ptr_;
 };
 
+namespace detail {
+template <class G>
+struct Getter;
+template <class C, class R>
+struct Getter<R (C::*)() const> {
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+};
+template <class S>
+struct Setter;
+template <class C, class A>
+struct Setter<void (C::*)(A)> {
+    using Class = C;
+};
+/// The value type of a property with getter G.
+template <class G>
+using PropertyValue = typename Getter<G>::Value;
+}  // namespace detail
+
+/// A field reached through its owner's getter and setter. Reading and cloning hand
+/// the value to the setter, so whatever the setter does besides storing it runs as
+/// for any other caller; a value read with errors, or refused by `check`, is not
+/// handed over (the field keeps its value). Writing goes through the getter.
+template <class Owner, class G, class S>
+class PropertyField final : public FieldBase {
+public:
+    using Value = detail::PropertyValue<G>;
+    /// nullptr when the value is acceptable, else what was expected.
+    using Check = const char* (*)(const Value&);
+
+    PropertyField(std::string name, G get, S set, std::uint32_t flags, Check check)
+        : FieldBase(std::move(name), flags, typeid(Value)), get_(get), set_(set), check_(check)
+    {}
+    void Read(void* owner, const Json& value, ReadContext& ctx) const override
+    {
+        Owner* o = static_cast<Owner*>(owner);
+        Value v = (o->*get_)();  // a record keeps the fields the JSON leaves out
+        const std::size_t errors = ctx.errors.size();
+        ReadValue(v, value, ctx);
+        if (ctx.errors.size() != errors) return;
+        if (check_)
+            if (const char* problem = check_(v)) return ctx.Error(problem);
+        (o->*set_)(std::move(v));
+    }
+    void Write(const void* owner, Json& out, WriteContext& ctx) const override
+    {
+        WriteValue((static_cast<const Owner*>(owner)->*get_)(), out, ctx);
+    }
+    void Clone(const void* src, void* dst, CloneContext& ctx) const override
+    {
+        Value v{};
+        CloneValue((static_cast<const Owner*>(src)->*get_)(), v, ctx);
+        (static_cast<Owner*>(dst)->*set_)(std::move(v));
+    }
+
+private:
+    G get_;
+    S set_;
+    Check check_;
+};
+
 template <class T>
 class FieldList {
 public:
@@ -162,6 +225,17 @@ public:
     {
         static_assert(std::is_base_of_v<C, T>, "field of another type");
         info_.fields.push_back(std::make_unique<MemberField<T, M>>(name, static_cast<M T::*>(ptr), flags));
+        return *this;
+    }
+    /// A field set through `set` and read through `get` (see PropertyField);
+    /// `check` vets values read from JSON (content, the inspector), not copies.
+    template <class G, class S>
+    FieldList& Property(const char* name, G get, S set, std::uint32_t flags = NoFlags,
+                        const char* (*check)(const detail::PropertyValue<G>&) = nullptr)
+    {
+        static_assert(std::is_base_of_v<typename detail::Getter<G>::Class, T>, "getter of another type");
+        static_assert(std::is_base_of_v<typename detail::Setter<S>::Class, T>, "setter of another type");
+        info_.fields.push_back(std::make_unique<PropertyField<T, G, S>>(name, get, set, flags, check));
         return *this;
     }
 
