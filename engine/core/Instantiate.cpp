@@ -49,10 +49,44 @@ Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::v
     return dst;
 }
 
+/// The pairs of the copy being built, kept from one copy to the next so that a warm
+/// Instantiate does not grow the list again. A copy started while another is built
+/// (from a component's constructor) takes a list of its own.
+class PairScratch {
+public:
+    PairScratch() : list_(Shared().inUse ? own_ : Shared().list), shared_(!Shared().inUse)
+    {
+        if (shared_) Shared().inUse = true;
+    }
+    ~PairScratch()
+    {
+        list_.clear();
+        if (shared_) Shared().inUse = false;
+    }
+    PairScratch(const PairScratch&) = delete;
+    PairScratch& operator=(const PairScratch&) = delete;
+    std::vector<Pair>& List() { return list_; }
+
+private:
+    struct SharedList {
+        std::vector<Pair> list;
+        bool inUse = false;
+    };
+    static SharedList& Shared()
+    {
+        static SharedList s;
+        return s;
+    }
+    std::vector<Pair> own_;
+    std::vector<Pair>& list_;
+    bool shared_;
+};
+
 Object* CloneDetached(const Object* source, CloneContext& ctx)
 {
     if (!IsAlive(source)) return nullptr;
-    std::vector<Pair> pairs;
+    PairScratch scratch;
+    std::vector<Pair>& pairs = scratch.List();
     Object* root = CloneTree(*source, nullptr, ctx, pairs);
     for (const Pair& p : pairs)
         for (const auto& f : p.type->fields)
