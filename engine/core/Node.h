@@ -25,9 +25,9 @@ public:
     template <class F>
     static void Reflect(F& f)
     {
-        f.Property("position", &Node::LocalPosition, &Node::SetLocalPosition);
-        f.Property("rotation", &Node::LocalRotation, &Node::SetLocalRotation);
-        f.Property("scale", &Node::LocalScale, &Node::SetLocalScale);
+        f.Property("position", Accessors<&Node::LocalPosition, &Node::SetLocalPosition>{});
+        f.Property("rotation", Accessors<&Node::LocalRotation, &Node::SetLocalRotation>{});
+        f.Property("scale", Accessors<&Node::LocalScale, &Node::SetLocalScale>{});
     }
 
     Node* Parent() const { return parent_; }

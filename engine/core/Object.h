@@ -49,8 +49,8 @@ public:
     static void Reflect(F& f)
     {
         f.Field("name", &Object::name_);
-        f.Property("active", &Object::ActiveSelf, &Object::SetActive);
-        f.Property("layer", &Object::GetLayer, &Object::SetLayer, NoFlags, &CheckLayer);
+        f.Property("active", Accessors<&Object::ActiveSelf, &Object::SetActive>{});
+        f.Property("layer", Accessors<&Object::GetLayer, &Object::SetLayer>{}, NoFlags, &CheckLayer);
     }
 
     Node& GetNode() const { return *node_; }

@@ -176,43 +176,43 @@ using PropertyValue = typename Getter<G>::Value;
 
 /// A field reached through its owner's getter and setter. Reading and cloning hand
 /// the value to the setter, so whatever the setter does besides storing it runs as
-/// for any other caller; a value read with errors, or refused by `check`, is not
-/// handed over (the field keeps its value). Writing goes through the getter.
-template <class Owner, class G, class S>
+/// for any other caller; a value read with errors, or refused by the check, is not
+/// handed over (the field keeps its value). Writing goes through the getter. The
+/// accessors are template arguments, so a copy calls them directly (no call through
+/// a stored member pointer on the Instantiate path).
+template <class Owner, auto Get, auto Set>
 class PropertyField final : public FieldBase {
 public:
-    using Value = detail::PropertyValue<G>;
+    using Value = detail::PropertyValue<decltype(Get)>;
     /// nullptr when the value is acceptable, else what was expected.
     using Check = const char* (*)(const Value&);
 
-    PropertyField(std::string name, G get, S set, std::uint32_t flags, Check check)
-        : FieldBase(std::move(name), flags, typeid(Value)), get_(get), set_(set), check_(check)
+    PropertyField(std::string name, std::uint32_t flags, Check check)
+        : FieldBase(std::move(name), flags, typeid(Value)), check_(check)
     {}
     void Read(void* owner, const Json& value, ReadContext& ctx) const override
     {
         Owner* o = static_cast<Owner*>(owner);
-        Value v = (o->*get_)();  // a record keeps the fields the JSON leaves out
+        Value v = (o->*Get)();  // a record keeps the fields the JSON leaves out
         const std::size_t errors = ctx.errors.size();
         ReadValue(v, value, ctx);
         if (ctx.errors.size() != errors) return;
         if (check_)
             if (const char* problem = check_(v)) return ctx.Error(problem);
-        (o->*set_)(std::move(v));
+        (o->*Set)(std::move(v));
     }
     void Write(const void* owner, Json& out, WriteContext& ctx) const override
     {
-        WriteValue((static_cast<const Owner*>(owner)->*get_)(), out, ctx);
+        WriteValue((static_cast<const Owner*>(owner)->*Get)(), out, ctx);
     }
     void Clone(const void* src, void* dst, CloneContext& ctx) const override
     {
         Value v{};
-        CloneValue((static_cast<const Owner*>(src)->*get_)(), v, ctx);
-        (static_cast<Owner*>(dst)->*set_)(std::move(v));
+        CloneValue((static_cast<const Owner*>(src)->*Get)(), v, ctx);
+        (static_cast<Owner*>(dst)->*Set)(std::move(v));
     }
 
 private:
-    G get_;
-    S set_;
     Check check_;
 };
 
@@ -227,15 +227,15 @@ public:
         info_.fields.push_back(std::make_unique<MemberField<T, M>>(name, static_cast<M T::*>(ptr), flags));
         return *this;
     }
-    /// A field set through `set` and read through `get` (see PropertyField);
-    /// `check` vets values read from JSON (content, the inspector), not copies.
-    template <class G, class S>
-    FieldList& Property(const char* name, G get, S set, std::uint32_t flags = NoFlags,
-                        const char* (*check)(const detail::PropertyValue<G>&) = nullptr)
+    /// A field set through `Set` and read through `Get` (see PropertyField): `check`
+    /// vets values read from JSON (content, the inspector), not copies.
+    template <auto Get, auto Set>
+    FieldList& Property(const char* name, Accessors<Get, Set>, std::uint32_t flags = NoFlags,
+                        const char* (*check)(const detail::PropertyValue<decltype(Get)>&) = nullptr)
     {
-        static_assert(std::is_base_of_v<typename detail::Getter<G>::Class, T>, "getter of another type");
-        static_assert(std::is_base_of_v<typename detail::Setter<S>::Class, T>, "setter of another type");
-        info_.fields.push_back(std::make_unique<PropertyField<T, G, S>>(name, get, set, flags, check));
+        static_assert(std::is_base_of_v<typename detail::Getter<decltype(Get)>::Class, T>, "getter of another type");
+        static_assert(std::is_base_of_v<typename detail::Setter<decltype(Set)>::Class, T>, "setter of another type");
+        info_.fields.push_back(std::make_unique<PropertyField<T, Get, Set>>(name, flags, check));
         return *this;
     }
 

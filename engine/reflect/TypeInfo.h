@@ -14,7 +14,7 @@
 // cache dirty) is listed through its accessors, so reading and cloning go through
 // the setter like any other caller:
 //
-//         f.Property("active", &Object::ActiveSelf, &Object::SetActive);
+//         f.Property("active", engine::Accessors<&Object::ActiveSelf, &Object::SetActive>{});
 //
 // A derived type inherits its base's Reflect; one that adds fields calls
 // Base::Reflect(f) first. The list drives JSON read and write (content and the
@@ -41,6 +41,11 @@ class ReadContext;
 class WriteContext;
 class CloneContext;
 struct TypeInfo;
+
+/// Names a getter and a setter for FieldList::Property:
+/// Accessors<&Object::ActiveSelf, &Object::SetActive>{}.
+template <auto Get, auto Set>
+struct Accessors {};
 
 /// Field flags.
 enum FieldFlags : std::uint32_t {

@@ -109,9 +109,9 @@ public:
     static void Reflect(F& f)
     {
         f.Property(
-            "level", &TestFieldAccessors::Level, &TestFieldAccessors::SetLevel, engine::NoFlags,
+            "level", engine::Accessors<&TestFieldAccessors::Level, &TestFieldAccessors::SetLevel>{}, engine::NoFlags,
             [](const int& level) -> const char* { return level > 100 ? "expected a level up to 100" : nullptr; });
-        f.Property("pos", &TestFieldAccessors::Pos, &TestFieldAccessors::SetPos);
+        f.Property("pos", engine::Accessors<&TestFieldAccessors::Pos, &TestFieldAccessors::SetPos>{});
     }
 
 private:
