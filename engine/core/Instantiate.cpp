@@ -14,7 +14,8 @@
 namespace engine {
 
 namespace {
-/// A source and its copy, as the owners their type's field list expects.
+/// A source and its copy: an object (`type` null; its node goes with it) or a
+/// component, as the owners its type's field list expects.
 struct Pair {
     const void* src;
     void* dst;
@@ -23,15 +24,12 @@ struct Pair {
 
 Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::vector<Pair>& pairs)
 {
-    static const TypeInfo& objectType = TypeOf<Object>();
-    static const TypeInfo& nodeType = TypeOf<Node>();
     Object* dst = Object::Create(std::string(), nullptr, parentCopy);
     ctx.map[&src] = dst;
-    pairs.push_back(Pair{&src, dst, &objectType});
+    pairs.push_back(Pair{&src, dst, nullptr});
     const Node& sn = src.GetNode();
     Node& dn = dst->GetNode();
     ctx.map[&sn] = &dn;
-    pairs.push_back(Pair{&sn, &dn, &nodeType});
     for (const Component* c : src.Components()) {
         if (c == &sn || !IsAlive(c)) continue;
         const TypeInfo& ti = c->GetType();
@@ -88,9 +86,19 @@ Object* CloneDetached(const Object* source, CloneContext& ctx)
     PairScratch scratch;
     std::vector<Pair>& pairs = scratch.List();
     Object* root = CloneTree(*source, nullptr, ctx, pairs);
-    for (const Pair& p : pairs)
+    for (const Pair& p : pairs) {
+        if (!p.type) {
+            // Objects and nodes are of known types: their lists are walked at compile
+            // time, the fields set through the same setters.
+            const auto& so = *static_cast<const Object*>(p.src);
+            auto& d = *static_cast<Object*>(p.dst);
+            CopyFields(so, d, ctx);
+            CopyFields(so.GetNode(), d.GetNode(), ctx);
+            continue;
+        }
         for (const auto& f : p.type->fields)
             if (f->Authored()) f->Clone(p.src, p.dst, ctx);
+    }
     return root;
 }
 

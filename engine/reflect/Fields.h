@@ -12,6 +12,10 @@
 //
 // Records may define OnBeforeSerialize() and OnAfterDeserialize(); the second may
 // throw std::exception to reject what was read.
+//
+// TypeOf<T>().fields is the list walked at run time (content, the inspector, the
+// components of a copy); CopyFields walks the same Reflect at compile time, for
+// records and for the objects and nodes of a copy.
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -242,6 +246,47 @@ public:
 private:
     TypeInfo& info_;
 };
+
+namespace detail {
+/// A visitor for Reflect that copies each authored field as it is named: the same
+/// list as TypeOf<T>().fields, walked at compile time (no call through the list).
+template <class T>
+class FieldCopier {
+public:
+    FieldCopier(const T& src, T& dst, CloneContext& ctx) : src_(src), dst_(dst), ctx_(ctx) {}
+    template <class M, class C>
+    FieldCopier& Field(const char*, M C::* ptr, std::uint32_t flags = NoFlags)
+    {
+        if (!(flags & NotAuthored)) CloneValue(src_.*ptr, dst_.*ptr, ctx_);
+        return *this;
+    }
+    template <auto Get, auto Set>
+    FieldCopier& Property(const char*, Accessors<Get, Set>, std::uint32_t flags = NoFlags,
+                          const char* (*)(const PropertyValue<decltype(Get)>&) = nullptr)
+    {
+        if (!(flags & NotAuthored)) {
+            PropertyValue<decltype(Get)> v{};
+            CloneValue((src_.*Get)(), v, ctx_);
+            (dst_.*Set)(std::move(v));
+        }
+        return *this;
+    }
+
+private:
+    const T& src_;
+    T& dst_;
+    CloneContext& ctx_;
+};
+}  // namespace detail
+
+/// Copies every authored field of `src` into `dst` (as each field's Clone would,
+/// references remapped through `ctx`), for a type known at compile time.
+template <class T>
+void CopyFields(const T& src, T& dst, CloneContext& ctx)
+{
+    detail::FieldCopier<T> copier(src, dst, ctx);
+    T::Reflect(copier);
+}
 
 template <class T>
 const TypeInfo& TypeOf()
@@ -480,9 +525,7 @@ void CloneValue(const M& src, M& dst, CloneContext& ctx)
         dst.clear();
         for (const auto& [key, item] : src) CloneValue(item, dst[key], ctx);
     } else if constexpr (Reflectable<M> && !std::is_base_of_v<Component, M>) {
-        const TypeInfo& ti = TypeOf<M>();
-        for (const auto& f : ti.fields)
-            if (f->Authored()) f->Clone(&src, &dst, ctx);
+        CopyFields(src, dst, ctx);
     } else {
         dst = src;
     }

@@ -342,13 +342,17 @@ TEST(FieldsTest, AccessorFieldsGoThroughTheSetterOnlyWithAnAcceptedValue)
     src.SetLevel(150);  // the check vets what is read, not what code or a copy sets
     src.SetPos({-1, 0, 0.5f});
     EXPECT_EQ(engine::ToJsonText(src), R"({"level":150,"pos":[-1.0,0.0,0.5]})");
-    TestFieldAccessors dst;
+    // A copy goes through the setters, walking the list at compile time or through it.
+    TestFieldAccessors copied, listed;
     engine::CloneContext ctx;
-    engine::CloneValue(src, dst, ctx);
-    EXPECT_EQ(dst.Level(), 150);
-    EXPECT_EQ(dst.Pos(), glm::vec3(-1, 0, 0.5f));
-    EXPECT_EQ(dst.levelSets, 1);
-    EXPECT_EQ(dst.posSets, 1);
+    engine::CopyFields(src, copied, ctx);
+    for (const auto& field : engine::TypeOf<TestFieldAccessors>().fields) field->Clone(&src, &listed, ctx);
+    for (const TestFieldAccessors* dst : {&copied, &listed}) {
+        EXPECT_EQ(dst->Level(), 150);
+        EXPECT_EQ(dst->Pos(), glm::vec3(-1, 0, 0.5f));
+        EXPECT_EQ(dst->levelSets, 1);
+        EXPECT_EQ(dst->posSets, 1);
+    }
     EXPECT_EQ(engine::TypeOf<TestFieldAccessors>().FindField("pos")->ValueType(), typeid(glm::vec3));
 }
 
