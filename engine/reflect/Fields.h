@@ -182,8 +182,8 @@ using PropertyValue = typename Getter<G>::Value;
 /// the value to the setter, so whatever the setter does besides storing it runs as
 /// for any other caller; a value read with errors, or refused by the check, is not
 /// handed over (the field keeps its value). Writing goes through the getter. The
-/// accessors are template arguments, so a copy calls them directly (no call through
-/// a stored member pointer on the Instantiate path).
+/// accessors are template arguments, so they are called directly (and inlined by
+/// CopyFields), never through a stored member pointer.
 template <class Owner, auto Get, auto Set>
 class PropertyField final : public FieldBase {
 public:
