@@ -144,49 +144,51 @@ struct PendingComponent {
     std::string jsonPath;
 };
 
-bool ReadTransform(Object& o, const Json& j, ReadContext& ctx)
+/// The keys of an object's JSON that the loader reads itself; every other key is a
+/// field of the object's own list (Object) or of its node's (Node).
+bool IsObjectStructureKey(std::string_view key)
 {
-    Node& n = o.GetNode();
-    if (auto it = j.find("position"); it != j.end()) {
-        ReadContext::Scope s(ctx, "position");
-        glm::vec3 p{0.0f};
-        ReadValue(p, *it, ctx);
-        n.SetLocalPosition(p);
+    return key == "id" || key == "components" || key == "children" || key == "$template";
+}
+
+struct ObjectField {
+    const FieldBase* field = nullptr;
+    const TypeInfo* type = nullptr;
+    bool onNode = false;
+};
+
+ObjectField FindObjectField(std::string_view key)
+{
+    static const TypeInfo& objectType = TypeOf<Object>();
+    static const TypeInfo& nodeType = TypeOf<Node>();
+    if (const FieldBase* f = objectType.FindField(key)) return {f, &objectType, false};
+    if (const FieldBase* f = nodeType.FindField(key)) return {f, &nodeType, true};
+    return {};
+}
+
+void CheckObjectKeys(const Json& j, ReadContext& ctx)
+{
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!IsObjectStructureKey(it.key()) && !FindObjectField(it.key()).field) {
+            ReadContext::Scope s(ctx, it.key());
+            ctx.Error("unknown key \"" + it.key() + "\" for an object");
+        }
+}
+
+/// Reads the object's and its node's fields through their lists (the setters run:
+/// the object is outside any scene, so no hooks do).
+void ReadObjectFields(Object& o, const Json& j, ReadContext& ctx)
+{
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const ObjectField f = FindObjectField(it.key());
+        if (!f.field) continue;  // structure keys, and unknown ones (reported already)
+        ReadContext::Scope s(ctx, it.key());
+        if (!f.field->Authored()) {
+            ctx.Error("field \"" + it.key() + "\" of " + f.type->name + " is run-time state and cannot be authored");
+            continue;
+        }
+        f.field->Read(f.onNode ? static_cast<void*>(&o.GetNode()) : static_cast<void*>(&o), it.value(), ctx);
     }
-    if (auto it = j.find("rotation"); it != j.end()) {
-        ReadContext::Scope s(ctx, "rotation");
-        glm::quat r{1, 0, 0, 0};
-        ReadValue(r, *it, ctx);
-        n.SetLocalRotation(r);
-    }
-    if (auto it = j.find("scale"); it != j.end()) {
-        ReadContext::Scope s(ctx, "scale");
-        glm::vec3 sc{1.0f};
-        ReadValue(sc, *it, ctx);
-        n.SetLocalScale(sc);
-    }
-    if (auto it = j.find("name"); it != j.end()) {
-        ReadContext::Scope s(ctx, "name");
-        std::string name;
-        ReadValue(name, *it, ctx);
-        o.SetName(name);
-    }
-    if (auto it = j.find("active"); it != j.end()) {
-        ReadContext::Scope s(ctx, "active");
-        bool a = true;
-        ReadValue(a, *it, ctx);
-        o.SetActive(a);
-    }
-    if (auto it = j.find("layer"); it != j.end()) {
-        ReadContext::Scope s(ctx, "layer");
-        int layer = 0;
-        ReadValue(layer, *it, ctx);
-        if (layer < 0 || layer > 31)
-            ctx.Error("expected a layer from 0 to 31");
-        else
-            o.SetLayer(layer);
-    }
-    return true;
 }
 
 void RegisterId(const Json& j, EngineObject* target, FileState& fs, ReadContext& ctx)
@@ -205,13 +207,7 @@ Object* BuildObject(const Json& j, Node* parent, FileState& fs, ReadContext& ctx
         ctx.Error("expected an object, found " + DescribeJson(j));
         return nullptr;
     }
-    static const std::set<std::string, std::less<>> kKeys = {
-        "name", "id", "active", "layer", "position", "rotation", "scale", "components", "children", "$template"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!kKeys.count(it.key())) {
-            ReadContext::Scope s(ctx, it.key());
-            ctx.Error("unknown key \"" + it.key() + "\" for an object");
-        }
+    CheckObjectKeys(j, ctx);
 
     Object* o = nullptr;
     if (auto t = j.find("$template"); t != j.end()) {
@@ -234,7 +230,7 @@ Object* BuildObject(const Json& j, Node* parent, FileState& fs, ReadContext& ctx
     } else {
         o = Object::Create("Object", nullptr, parent);
     }
-    ReadTransform(*o, j, ctx);
+    ReadObjectFields(*o, j, ctx);
     RegisterId(j, o, fs, ctx);
     if (j.contains("$template")) return o;
 

@@ -6,10 +6,11 @@
 //     keys are its fields ({"$type": "VersionData", "VersionMajor": 1});
 //   - a template: {"$type": "Template", "root": <object>};
 //   - a scene:    {"$type": "Scene", "objects": [<object>...]}.
-// An object is {"name", "id", "active", "layer", "position", "rotation", "scale",
-// "components": [{"$type": "PooledObject", "id", "enabled", <fields>...}],
-// "children": [<object>...]}; or {"$template": "templates/Coin.json", ...} to place
-// a copy of a template (name, active, position, rotation and scale may be given).
+// An object is {"id", <fields>..., "components": [{"$type": "PooledObject", "id",
+// "enabled", <fields>...}], "children": [<object>...]}, its fields those of the
+// Object's list ("name", "active", "layer") and of its Node's ("position",
+// "rotation", "scale"); or {"$template": "templates/Coin.json", <fields>...} to
+// place a copy of a template with some of those fields given.
 //
 // References: "#id" names an object or component of the same file by its "id";
 // "templates/Coin.json" names a template (its root object, or the root's component

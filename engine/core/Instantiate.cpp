@@ -1,33 +1,34 @@
 // Instantiate: one path for templates and live objects.
 //
-// 1. Build the whole copy outside any scene: objects, nodes (local position,
-//    rotation, scale), active flags, layers and default components.
-// 2. Copy every authored field through the field lists; references into the
-//    source hierarchy are remapped to their copies, others are kept.
+// 1. Build the whole copy outside any scene: an object with its node for every
+//    source object, and default components (enabled as the source's).
+// 2. Copy every authored field through the field lists: each object's own (name,
+//    active flag, layer), its node's (local position, rotation, scale) and its
+//    components'; references into the source hierarchy are remapped to their
+//    copies, others are kept.
 // 3. Move the copy into its scene under the parent; activation hooks run then,
-//    when every field of every copied component is already set.
+//    when every field of every copied object and component is already set.
 #include "engine/core/Scene.h"
 #include "engine/reflect/Fields.h"
 
 namespace engine {
 
 namespace {
+/// A source and its copy: an object (`type` null; its node goes with it) or a
+/// component, as the owners its type's field list expects.
 struct Pair {
-    const Component* src;
-    Component* dst;
+    const void* src;
+    void* dst;
+    const TypeInfo* type;
 };
 
 Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::vector<Pair>& pairs)
 {
-    Object* dst = Object::Create(src.GetName(), nullptr, parentCopy);
-    dst->SetActive(src.ActiveSelf());
-    dst->SetLayer(src.GetLayer());
+    Object* dst = Object::Create(std::string(), nullptr, parentCopy);
+    ctx.map[&src] = dst;
+    pairs.push_back(Pair{&src, dst, nullptr});
     const Node& sn = src.GetNode();
     Node& dn = dst->GetNode();
-    dn.SetLocalPosition(sn.LocalPosition());
-    dn.SetLocalRotation(sn.LocalRotation());
-    dn.SetLocalScale(sn.LocalScale());
-    ctx.map[&src] = dst;
     ctx.map[&sn] = &dn;
     for (const Component* c : src.Components()) {
         if (c == &sn || !IsAlive(c)) continue;
@@ -36,7 +37,7 @@ Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::v
         if (!copy) continue;
         copy->SetEnabled(c->Enabled());
         ctx.map[c] = copy;
-        pairs.push_back(Pair{c, copy});
+        pairs.push_back(Pair{ti.fieldOwner(const_cast<Component*>(c)), ti.fieldOwner(copy), &ti});
     }
     for (const Node* child : sn.Children()) {
         const Object& co = child->GetObject();
@@ -46,17 +47,57 @@ Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::v
     return dst;
 }
 
+/// The pairs of the copy being built, kept from one copy to the next so that a warm
+/// Instantiate does not grow the list again. A copy started while another is built
+/// (from a component's constructor) takes a list of its own.
+class PairScratch {
+public:
+    PairScratch() : list_(Shared().inUse ? own_ : Shared().list), shared_(!Shared().inUse)
+    {
+        if (shared_) Shared().inUse = true;
+    }
+    ~PairScratch()
+    {
+        list_.clear();
+        if (shared_) Shared().inUse = false;
+    }
+    PairScratch(const PairScratch&) = delete;
+    PairScratch& operator=(const PairScratch&) = delete;
+    std::vector<Pair>& List() { return list_; }
+
+private:
+    struct SharedList {
+        std::vector<Pair> list;
+        bool inUse = false;
+    };
+    static SharedList& Shared()
+    {
+        static SharedList s;
+        return s;
+    }
+    std::vector<Pair> own_;
+    std::vector<Pair>& list_;
+    bool shared_;
+};
+
 Object* CloneDetached(const Object* source, CloneContext& ctx)
 {
     if (!IsAlive(source)) return nullptr;
-    std::vector<Pair> pairs;
+    PairScratch scratch;
+    std::vector<Pair>& pairs = scratch.List();
     Object* root = CloneTree(*source, nullptr, ctx, pairs);
     for (const Pair& p : pairs) {
-        const TypeInfo& ti = p.src->GetType();
-        const void* s = ti.fieldOwner(const_cast<Component*>(p.src));
-        void* d = ti.fieldOwner(p.dst);
-        for (const auto& f : ti.fields)
-            if (f->Authored()) f->Clone(s, d, ctx);
+        if (!p.type) {
+            // Objects and nodes are of known types: their lists are walked at compile
+            // time, the fields set through the same setters.
+            const auto& so = *static_cast<const Object*>(p.src);
+            auto& d = *static_cast<Object*>(p.dst);
+            CopyFields(so, d, ctx);
+            CopyFields(so.GetNode(), d.GetNode(), ctx);
+            continue;
+        }
+        for (const auto& f : p.type->fields)
+            if (f->Authored()) f->Clone(p.src, p.dst, ctx);
     }
     return root;
 }

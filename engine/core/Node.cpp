@@ -114,6 +114,10 @@ glm::vec3 Node::LocalEulerAngles() const
 {
     return QuatToEuler(localRotation_);
 }
+glm::vec3 Node::EulerAnglesOf(const glm::quat& rotation)
+{
+    return QuatToEuler(rotation);
+}
 void Node::SetLocalEulerAngles(const glm::vec3& degrees)
 {
     SetLocalRotation(EulerToQuat(degrees));

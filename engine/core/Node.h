@@ -19,6 +19,17 @@ class Node final : public Component {
 public:
     ENGINE_COMPONENT(Node)
 
+    /// The local transform, through the setters: a rotation read or copied is
+    /// normalised and the node's world values are recomputed when next asked for.
+    /// World values are derived, never listed.
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Property("position", Accessors<&Node::LocalPosition, &Node::SetLocalPosition>{});
+        f.Property("rotation", Accessors<&Node::LocalRotation, &Node::SetLocalRotation>{});
+        f.Property("scale", Accessors<&Node::LocalScale, &Node::SetLocalScale>{});
+    }
+
     Node* Parent() const { return parent_; }
     /// Re-parents under `parent` (nullptr: a root of the scene). With
     /// `worldPositionStays` the world position, rotation and scale are kept (every
@@ -46,6 +57,8 @@ public:
     /// Euler angles in degrees (applied Z, then X, then Y).
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
+    /// The Euler angles in degrees of any rotation, as LocalEulerAngles gives them.
+    static glm::vec3 EulerAnglesOf(const glm::quat& rotation);
     void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r);
 
     // World space.

@@ -42,6 +42,17 @@ public:
     int GetLayer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
+    /// The fields content authors and copies carry: name, own active flag, layer
+    /// (0 to 31). The active flag goes through SetActive, so setting it on a live
+    /// object runs the activation hooks. The Node lists the transform.
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("name", &Object::name_);
+        f.Property("active", Accessors<&Object::ActiveSelf, &Object::SetActive>{});
+        f.Property("layer", Accessors<&Object::GetLayer, &Object::SetLayer>{}, NoFlags, &CheckLayer);
+    }
+
     Node& GetNode() const { return *node_; }
     Scene* GetScene() const { return scene_; }
     /// Destroy() has been called on it or an ancestor.
@@ -119,6 +130,10 @@ private:
     Object() = default;
     ~Object() override;
 
+    static const char* CheckLayer(const int& layer)
+    {
+        return layer < 0 || layer > 31 ? "expected a layer from 0 to 31" : nullptr;
+    }
     void Attach(Component* c);
     void PropagateActive();
     void CollectActivation(bool target, std::vector<Object*>& out);

@@ -12,6 +12,10 @@
 //
 // Records may define OnBeforeSerialize() and OnAfterDeserialize(); the second may
 // throw std::exception to reject what was read.
+//
+// TypeOf<T>().fields is the list walked at run time (content, the inspector, the
+// components of a copy); CopyFields walks the same Reflect at compile time, for
+// records and for the objects and nodes of a copy.
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -135,7 +139,9 @@ void WriteFields(const T& record, Json& out, WriteContext& ctx);
 template <class Owner, class M>
 class MemberField final : public FieldBase {
 public:
-    MemberField(std::string name, M Owner::* ptr, std::uint32_t flags) : FieldBase(std::move(name), flags), ptr_(ptr) {}
+    MemberField(std::string name, M Owner::* ptr, std::uint32_t flags)
+        : FieldBase(std::move(name), flags, typeid(M)), ptr_(ptr)
+    {}
     void Read(void* owner, const Json& value, ReadContext& ctx) const override
     {
         ReadValue(static_cast<Owner*>(owner)->*ptr_, value, ctx);
@@ -153,6 +159,67 @@ private:
     M Owner::* ptr_;
 };
 
+namespace detail {
+template <class G>
+struct Getter;
+template <class C, class R>
+struct Getter<R (C::*)() const> {
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+};
+template <class S>
+struct Setter;
+template <class C, class A>
+struct Setter<void (C::*)(A)> {
+    using Class = C;
+};
+/// The value type of a property with getter G.
+template <class G>
+using PropertyValue = typename Getter<G>::Value;
+}  // namespace detail
+
+/// A field reached through its owner's getter and setter. Reading and cloning hand
+/// the value to the setter, so whatever the setter does besides storing it runs as
+/// for any other caller; a value read with errors, or refused by the check, is not
+/// handed over (the field keeps its value). Writing goes through the getter. The
+/// accessors are template arguments, so they are called directly (and inlined by
+/// CopyFields), never through a stored member pointer.
+template <class Owner, auto Get, auto Set>
+class PropertyField final : public FieldBase {
+public:
+    using Value = detail::PropertyValue<decltype(Get)>;
+    /// nullptr when the value is acceptable, else what was expected.
+    using Check = const char* (*)(const Value&);
+
+    PropertyField(std::string name, std::uint32_t flags, Check check)
+        : FieldBase(std::move(name), flags, typeid(Value)), check_(check)
+    {}
+    void Read(void* owner, const Json& value, ReadContext& ctx) const override
+    {
+        Owner* o = static_cast<Owner*>(owner);
+        Value v = (o->*Get)();  // a record keeps the fields the JSON leaves out
+        const std::size_t errors = ctx.errors.size();
+        ReadValue(v, value, ctx);
+        if (ctx.errors.size() != errors) return;
+        if (check_)
+            if (const char* problem = check_(v)) return ctx.Error(problem);
+        (o->*Set)(std::move(v));
+    }
+    void Write(const void* owner, Json& out, WriteContext& ctx) const override
+    {
+        WriteValue((static_cast<const Owner*>(owner)->*Get)(), out, ctx);
+    }
+    void Clone(const void* src, void* dst, CloneContext& ctx) const override
+    {
+        Value v{};
+        CloneValue((static_cast<const Owner*>(src)->*Get)(), v, ctx);
+        (static_cast<Owner*>(dst)->*Set)(std::move(v));
+    }
+
+private:
+    Check check_;
+};
+
 template <class T>
 class FieldList {
 public:
@@ -164,10 +231,62 @@ public:
         info_.fields.push_back(std::make_unique<MemberField<T, M>>(name, static_cast<M T::*>(ptr), flags));
         return *this;
     }
+    /// A field set through `Set` and read through `Get` (see PropertyField): `check`
+    /// vets values read from JSON (content, the inspector), not copies.
+    template <auto Get, auto Set>
+    FieldList& Property(const char* name, Accessors<Get, Set>, std::uint32_t flags = NoFlags,
+                        const char* (*check)(const detail::PropertyValue<decltype(Get)>&) = nullptr)
+    {
+        static_assert(std::is_base_of_v<typename detail::Getter<decltype(Get)>::Class, T>, "getter of another type");
+        static_assert(std::is_base_of_v<typename detail::Setter<decltype(Set)>::Class, T>, "setter of another type");
+        info_.fields.push_back(std::make_unique<PropertyField<T, Get, Set>>(name, flags, check));
+        return *this;
+    }
 
 private:
     TypeInfo& info_;
 };
+
+namespace detail {
+/// A visitor for Reflect that copies each authored field as it is named: the same
+/// list as TypeOf<T>().fields, walked at compile time (no call through the list).
+template <class T>
+class FieldCopier {
+public:
+    FieldCopier(const T& src, T& dst, CloneContext& ctx) : src_(src), dst_(dst), ctx_(ctx) {}
+    template <class M, class C>
+    FieldCopier& Field(const char*, M C::* ptr, std::uint32_t flags = NoFlags)
+    {
+        if (!(flags & NotAuthored)) CloneValue(src_.*ptr, dst_.*ptr, ctx_);
+        return *this;
+    }
+    template <auto Get, auto Set>
+    FieldCopier& Property(const char*, Accessors<Get, Set>, std::uint32_t flags = NoFlags,
+                          const char* (*)(const PropertyValue<decltype(Get)>&) = nullptr)
+    {
+        if (!(flags & NotAuthored)) {
+            PropertyValue<decltype(Get)> v{};
+            CloneValue((src_.*Get)(), v, ctx_);
+            (dst_.*Set)(std::move(v));
+        }
+        return *this;
+    }
+
+private:
+    const T& src_;
+    T& dst_;
+    CloneContext& ctx_;
+};
+}  // namespace detail
+
+/// Copies every authored field of `src` into `dst` (as each field's Clone would,
+/// references remapped through `ctx`), for a type known at compile time.
+template <class T>
+void CopyFields(const T& src, T& dst, CloneContext& ctx)
+{
+    detail::FieldCopier<T> copier(src, dst, ctx);
+    T::Reflect(copier);
+}
 
 template <class T>
 const TypeInfo& TypeOf()
@@ -406,9 +525,7 @@ void CloneValue(const M& src, M& dst, CloneContext& ctx)
         dst.clear();
         for (const auto& [key, item] : src) CloneValue(item, dst[key], ctx);
     } else if constexpr (Reflectable<M> && !std::is_base_of_v<Component, M>) {
-        const TypeInfo& ti = TypeOf<M>();
-        for (const auto& f : ti.fields)
-            if (f->Authored()) f->Clone(&src, &dst, ctx);
+        CopyFields(src, dst, ctx);
     } else {
         dst = src;
     }

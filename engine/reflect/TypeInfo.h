@@ -10,6 +10,12 @@
 //         f.Field("remainingDelay", &DelayedDestroy::remainingDelay, engine::NotAuthored);
 //     }
 //
+// A value whose setter does more than store it (runs hooks, normalises, marks a
+// cache dirty) is listed through its accessors, so reading and cloning go through
+// the setter like any other caller:
+//
+//         f.Property("active", engine::Accessors<&Object::ActiveSelf, &Object::SetActive>{});
+//
 // A derived type inherits its base's Reflect; one that adds fields calls
 // Base::Reflect(f) first. The list drives JSON read and write (content and the
 // saved file), cloning with reference remapping, and the debug inspector.
@@ -21,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +42,11 @@ class WriteContext;
 class CloneContext;
 struct TypeInfo;
 
+/// Names a getter and a setter for FieldList::Property:
+/// Accessors<&Object::ActiveSelf, &Object::SetActive>{}.
+template <auto Get, auto Set>
+struct Accessors {};
+
 /// Field flags.
 enum FieldFlags : std::uint32_t {
     NoFlags = 0,
@@ -47,10 +59,14 @@ enum FieldFlags : std::uint32_t {
 
 class FieldBase {
 public:
-    FieldBase(std::string name, std::uint32_t flags) : name_(std::move(name)), flags_(flags) {}
+    FieldBase(std::string name, std::uint32_t flags, const std::type_info& valueType = typeid(void))
+        : name_(std::move(name)), flags_(flags), valueType_(&valueType)
+    {}
     virtual ~FieldBase() = default;
     const std::string& Name() const { return name_; }
     std::uint32_t Flags() const { return flags_; }
+    /// The C++ type of the value (glm::quat, std::string...): how a tool presents it.
+    const std::type_info& ValueType() const { return *valueType_; }
     bool Authored() const { return !(flags_ & NotAuthored); }
     bool Saved() const { return !(flags_ & (NotSaved | NotAuthored)); }
 
@@ -62,6 +78,7 @@ public:
 private:
     std::string name_;
     std::uint32_t flags_;
+    const std::type_info* valueType_;
 };
 
 /// Hook bits: which of the component hooks a type overrides.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <typeinfo>
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -14,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/Context.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -48,7 +50,19 @@ float DragSpeed(float value)
 
 }  // namespace
 
-Json DebugInspector::FieldValue(const Component& component, const FieldBase& field)
+std::vector<DebugInspector::Section> DebugInspector::SectionsOf(Object& object)
+{
+    std::vector<Section> out;
+    out.push_back(Section{"Object", &TypeOf<Object>(), &object, &object, nullptr});
+    Node& node = object.GetNode();
+    out.push_back(Section{"Node", &node.GetType(), &node, node.GetType().fieldOwner(&node), nullptr});
+    for (Component* c : object.Components())
+        if (c && c != &node && c->IsAlive())
+            out.push_back(Section{c->GetType().name, &c->GetType(), c, c->GetType().fieldOwner(c), c});
+    return out;
+}
+
+Json DebugInspector::ValueAt(const void* fields, const FieldBase& field)
 {
     WriteContext ctx;
     ctx.writeRef = [](const EngineObject* target) -> Json {
@@ -61,20 +75,17 @@ Json DebugInspector::FieldValue(const Component& component, const FieldBase& fie
     };
     ctx.writeAsset = [](std::string_view path) -> Json { return Json::object({{"asset", std::string(path)}}); };
     Json out;
-    const TypeInfo& type = component.GetType();
-    void* owner = type.fieldOwner(const_cast<Component*>(&component));
-    field.Write(owner, out, ctx);
+    field.Write(fields, out, ctx);
     return out;
 }
 
-std::string DebugInspector::ApplyFieldValue(Component& component, const FieldBase& field, const Json& value)
+std::string DebugInspector::ApplyAt(void* fields, const FieldBase& field, const Json& value)
 {
-    void* owner = component.GetType().fieldOwner(&component);
-    const Json before = FieldValue(component, field);
+    const Json before = ValueAt(fields, field);
     std::string error;
     try {
         ReadContext ctx;
-        field.Read(owner, value, ctx);
+        field.Read(fields, value, ctx);
         if (!ctx.Ok()) {
             const ContentError& e = ctx.errors.front();
             error = e.path.empty() ? e.message : e.path + ": " + e.message;
@@ -86,11 +97,31 @@ std::string DebugInspector::ApplyFieldValue(Component& component, const FieldBas
         // A reader may stop half-way (the first elements of an array already set).
         try {
             ReadContext restore;
-            field.Read(owner, before, restore);
+            field.Read(fields, before, restore);
         } catch (const std::exception&) {
         }
     }
     return error;
+}
+
+Json DebugInspector::FieldValue(const Component& component, const FieldBase& field)
+{
+    return ValueAt(component.GetType().fieldOwner(const_cast<Component*>(&component)), field);
+}
+
+Json DebugInspector::FieldValue(const Object& object, const FieldBase& field)
+{
+    return ValueAt(&object, field);
+}
+
+std::string DebugInspector::ApplyFieldValue(Component& component, const FieldBase& field, const Json& value)
+{
+    return ApplyAt(component.GetType().fieldOwner(&component), field, value);
+}
+
+std::string DebugInspector::ApplyFieldValue(Object& object, const FieldBase& field, const Json& value)
+{
+    return ApplyAt(&object, field, value);
 }
 
 void DebugInspector::Draw(Scene* scene, const RenderStats& stats)
@@ -128,8 +159,9 @@ void DebugInspector::DrawTree(Object& object)
     ImGui::PushID(object.GetInstanceID());
     bool active = object.ActiveSelf();
     if (ImGui::Checkbox("##active", &active)) {
-        pendingActiveObject_ = &object;
-        pendingActive_ = active;
+        pendingObject_ = &object;
+        pendingField_ = TypeOf<Object>().FindField("active");
+        pendingValue_ = active;
     }
     ImGui::SameLine();
 
@@ -156,57 +188,57 @@ void DebugInspector::DrawSelection(Object& object)
 {
     ImGui::Text("%s", object.GetName().c_str());
     ImGui::SameLine();
-    ImGui::TextDisabled("#%d  layer %d%s", object.GetInstanceID(), object.GetLayer(),
-                        object.ActiveInHierarchy() ? "" : "  (inactive)");
-    DrawNode(object.GetNode());
-    for (Component* c : object.Components())
-        if (c && c != &object.GetNode() && c->IsAlive()) DrawComponent(*c);
+    ImGui::TextDisabled("#%d%s", object.GetInstanceID(), object.ActiveInHierarchy() ? "" : "  (inactive)");
+    for (const Section& section : SectionsOf(object)) DrawSection(section);
 }
 
-void DebugInspector::DrawNode(Node& node)
+void DebugInspector::DrawSection(const Section& section)
 {
-    if (!ImGui::CollapsingHeader("Node", ImGuiTreeNodeFlags_DefaultOpen)) return;
-    ImGui::PushID(node.GetInstanceID());
-    glm::vec3 position = node.LocalPosition();
-    if (ImGui::DragFloat3("Position", &position.x, 0.05f)) node.SetLocalPosition(position);
-
-    if (eulerNode_.Get() != &node || !eulerActive_) {
-        const glm::vec3 e = node.LocalEulerAngles();
-        for (int k = 0; k < 3; ++k)  // the decomposition's -0.0000001 reads as 0, not "-0.000"
-            euler_[k] = std::fabs(e[k]) < 1e-4f ? 0.0f : e[k];
-        eulerNode_ = &node;
-    }
-    if (ImGui::DragFloat3("Rotation", euler_, 0.5f)) node.SetLocalEulerAngles({euler_[0], euler_[1], euler_[2]});
-    eulerActive_ = ImGui::IsItemActive();
-
-    glm::vec3 scale = node.LocalScale();
-    if (ImGui::DragFloat3("Scale", &scale.x, 0.01f)) node.SetLocalScale(scale);
-    ImGui::PopID();
-}
-
-void DebugInspector::DrawComponent(Component& component)
-{
-    const TypeInfo& type = component.GetType();
-    ImGui::PushID(component.GetInstanceID());
-    if (ImGui::CollapsingHeader(type.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-        bool enabled = component.Enabled();
-        if (ImGui::Checkbox("Enabled", &enabled)) {
-            pendingEnabledComponent_ = &component;
-            pendingEnabled_ = enabled;
+    ImGui::PushID(section.owner->GetInstanceID());
+    if (ImGui::CollapsingHeader(section.title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+        if (Component* c = section.component) {
+            bool enabled = c->Enabled();
+            if (ImGui::Checkbox("Enabled", &enabled)) {
+                pendingEnabledComponent_ = c;
+                pendingEnabled_ = enabled;
+            }
         }
-        for (const auto& field : type.fields) DrawField(component, *field);
+        for (const auto& field : section.type->fields) DrawField(section, *field);
     }
     ImGui::PopID();
 }
 
-void DebugInspector::DrawField(Component& component, const FieldBase& field)
+void DebugInspector::DrawField(const Section& section, const FieldBase& field)
 {
-    const Json value = FieldValue(component, field);
+    const Json value = ValueAt(section.fields, field);
     const char* label = field.Name().c_str();
     Json edited;
     bool changed = false;
 
-    if (value.is_boolean()) {
+    if (field.ValueType() == typeid(glm::quat) && IsSmallNumberArray(value) && value.size() == 4) {
+        // Shown and edited as Euler degrees (the reader takes [x, y, z] as those);
+        // while dragged they stay as typed, not re-read from the quaternion.
+        const bool tracked = eulerOwner_.Get() == section.owner && eulerField_ == &field;
+        float shown[3];
+        if (tracked && eulerActive_) {
+            std::copy(euler_, euler_ + 3, shown);
+        } else {
+            const glm::quat q(value[3].get<float>(), value[0].get<float>(), value[1].get<float>(),
+                              value[2].get<float>());
+            const glm::vec3 e = Node::EulerAnglesOf(q);
+            for (int k = 0; k < 3; ++k)  // the decomposition's -0.0000001 reads as 0, not "-0.000"
+                shown[k] = std::fabs(e[k]) < 1e-4f ? 0.0f : e[k];
+        }
+        if ((changed = ImGui::DragFloat3(label, shown, 0.5f))) edited = Json::array({shown[0], shown[1], shown[2]});
+        if (ImGui::IsItemActive()) {
+            std::copy(shown, shown + 3, euler_);
+            eulerOwner_ = section.owner;
+            eulerField_ = &field;
+            eulerActive_ = true;
+        } else if (tracked) {
+            eulerActive_ = false;
+        }
+    } else if (value.is_boolean()) {
         bool b = value.get<bool>();
         if ((changed = ImGui::Checkbox(label, &b))) edited = b;
     } else if (value.is_number_unsigned()) {
@@ -254,25 +286,38 @@ void DebugInspector::DrawField(Component& component, const FieldBase& field)
     }
 
     if (changed) {
-        std::string error = ApplyFieldValue(component, field, edited);
-        if (!error.empty()) {
-            errorComponent_ = &component;
-            errorField_ = &field;
-            error_ = std::move(error);
-        } else if (errorComponent_.Get() == &component && errorField_ == &field) {
-            errorComponent_ = nullptr;
-            errorField_ = nullptr;
-            error_.clear();
+        if (section.type == &TypeOf<Object>()) {
+            // The object's own fields may run hooks (its active flag): after the window.
+            pendingObject_ = static_cast<Object*>(section.fields);
+            pendingField_ = &field;
+            pendingValue_ = std::move(edited);
+        } else {
+            NoteEdit(section.owner, field, ApplyAt(section.fields, field, edited));
         }
     }
-    if (errorField_ == &field && errorComponent_.Get() == &component)
+    if (errorField_ == &field && errorOwner_.Get() == section.owner)
         ImGui::TextColored(kErrorColor, "%s", error_.c_str());
+}
+
+void DebugInspector::NoteEdit(EngineObject* owner, const FieldBase& field, std::string error)
+{
+    if (!error.empty()) {
+        errorOwner_ = owner;
+        errorField_ = &field;
+        error_ = std::move(error);
+    } else if (errorOwner_.Get() == owner && errorField_ == &field) {
+        errorOwner_ = nullptr;
+        errorField_ = nullptr;
+        error_.clear();
+    }
 }
 
 void DebugInspector::ApplyPending()
 {
-    if (Object* o = pendingActiveObject_.Get()) o->SetActive(pendingActive_);
-    pendingActiveObject_ = nullptr;
+    if (Object* o = pendingObject_.Get(); o && pendingField_)
+        NoteEdit(o, *pendingField_, ApplyFieldValue(*o, *pendingField_, pendingValue_));
+    pendingObject_ = nullptr;
+    pendingField_ = nullptr;
     // The object's hooks may have destroyed what was clicked: the Ref tells.
     if (Component* c = pendingEnabledComponent_.Get()) c->SetEnabled(pendingEnabled_);
     pendingEnabledComponent_ = nullptr;

@@ -5,22 +5,25 @@
 //     the last finished frame;
 //   - the scene's object tree: a checkbox per object for its own active flag, names
 //     (greyed when inactive in the hierarchy), children expandable; a click selects;
-//   - the selected object: its node (local position, rotation as Euler degrees, scale)
-//     and each component with its type name, enabled checkbox and fields.
+//   - the selected object: its own fields (name, active flag, layer), its node's
+//     (local position, rotation, scale) and each component with its type name,
+//     enabled checkbox and fields.
 //
-// Fields come from the component's field list: each is written to JSON with the
-// field's writer and shown by the kind of value it gives: a bool as a checkbox, a
-// number as a drag field, a string as a text input, an array of two to four numbers
-// (a vector, a colour, a short list) as a drag row (a colour picker when the field's name says colour or tint). An edit
-// goes back through the field's JSON reader (ApplyFieldValue); a refused value leaves
-// the field as it was and its error shows in red under the field. Everything else
-// (references, assets, other lists, records, maps) is read-only JSON text, cut short
-// when long.
+// Fields come from the field lists (the Object's, the Node's, each component's):
+// each is written to JSON with the field's writer and shown by the kind of value it
+// gives: a bool as a checkbox, a number as a drag field, a string as a text input, an
+// array of two to four numbers (a vector, a colour, a short list) as a drag row (a
+// colour picker when the field's name says colour or tint), a rotation as Euler
+// degrees. An edit goes back through the field's JSON reader (ApplyFieldValue); a
+// refused value leaves the field as it was and its error shows in red under the
+// field. Everything else (references, assets, other lists, records, maps) is
+// read-only JSON text, cut short when long.
 //
-// Changes that run hooks (active flags, enabled flags) are applied after the window
-// is drawn, never in the middle of walking the tree. The inspector allocates while it
-// draws: it runs only while the overlay is shown.
+// Edits of the object's own fields (its active flag runs hooks) and of enabled flags
+// are applied after the window is drawn, never in the middle of walking the tree. The
+// inspector allocates while it draws: it runs only while the overlay is shown.
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
@@ -43,35 +46,55 @@ public:
     void Select(Object* object) { selected_ = object; }
     Object* Selected() const { return selected_.Get(); }
 
+    /// One part of the selection's view: the fields of one list and their owner.
+    struct Section {
+        std::string title;     // "Object", "Node", or the component's type name
+        const TypeInfo* type;  // whose field list is shown
+        EngineObject* owner;   // the object, its node or the component
+        void* fields;          // the owner as its field list expects it
+        Component* component;  // a component's section (not the node's): its enabled flag
+    };
+    /// What the selection shows, in order: the object's own fields, its node's, then
+    /// each live component's.
+    static std::vector<Section> SectionsOf(Object& object);
+
     /// The field's value as its JSON writer gives it. References show as
     /// {"ref": "Name (Type)"} and assets as {"asset": "path"} (read-only objects).
     static Json FieldValue(const Component& component, const FieldBase& field);
-    /// Writes `value` into the component's field through the field's JSON reader.
-    /// Answers "" when it took, else the error ("expected a number, found a string",
-    /// prefixed with the JSON path inside the value when there is one); the field then
-    /// keeps its previous value.
+    static Json FieldValue(const Object& object, const FieldBase& field);
+    /// Writes `value` into the field through the field's JSON reader (and the
+    /// field's setter, where it has one). Answers "" when it took, else the error
+    /// ("expected a number, found a string", prefixed with the JSON path inside the
+    /// value when there is one); the field then keeps its previous value.
     static std::string ApplyFieldValue(Component& component, const FieldBase& field, const Json& value);
+    static std::string ApplyFieldValue(Object& object, const FieldBase& field, const Json& value);
 
 private:
+    static Json ValueAt(const void* fields, const FieldBase& field);
+    static std::string ApplyAt(void* fields, const FieldBase& field, const Json& value);
     void DrawTree(Object& object);
     void DrawSelection(Object& object);
-    void DrawNode(Node& node);
-    void DrawComponent(Component& component);
-    void DrawField(Component& component, const FieldBase& field);
+    void DrawSection(const Section& section);
+    void DrawField(const Section& section, const FieldBase& field);
+    /// Keeps a refused edit's error for its field, or clears the field's old one.
+    void NoteEdit(EngineObject* owner, const FieldBase& field, std::string error);
     void ApplyPending();
 
     Ref<Object> selected_;
-    // Hook-running edits, applied once the window is drawn.
-    Ref<Object> pendingActiveObject_;
-    bool pendingActive_ = false;
+    // Hook-running edits, applied once the window is drawn: a field of an object's
+    // own list, a component's enabled flag.
+    Ref<Object> pendingObject_;
+    const FieldBase* pendingField_ = nullptr;
+    Json pendingValue_;
     Ref<Component> pendingEnabledComponent_;
     bool pendingEnabled_ = false;
     // The last refused edit, shown under its field.
-    Ref<Component> errorComponent_;
+    Ref<EngineObject> errorOwner_;
     const FieldBase* errorField_ = nullptr;
     std::string error_;
     // Euler angles being dragged: kept as typed, not re-read from the quaternion.
-    Ref<Node> eulerNode_;
+    Ref<EngineObject> eulerOwner_;
+    const FieldBase* eulerField_ = nullptr;
     float euler_[3] = {0, 0, 0};
     bool eulerActive_ = false;
 };

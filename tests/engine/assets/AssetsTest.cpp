@@ -237,6 +237,28 @@ TEST_F(AssetsTest, BrokenContentNamesTheFileThePathAndWhatWasExpected)
          {{t, R"({"$type": "Template", "root": {"layer": 40}})"}},
          "template:" + t,
          {t + ": /root/layer: expected a layer from 0 to 31"}},
+        {"object fields of the wrong type",
+         {{t, R"({"$type": "Template", "root": {"name": 3, "active": "yes", "layer": 2.5,
+                                                "children": [{"layer": -1}]}})"}},
+         "template:" + t,
+         {t + ": /root/name: expected a string, found an integer",
+          t + ": /root/active: expected a bool, found a string",
+          t + ": /root/layer: expected an integer, found a number",
+          t + ": /root/children/0/layer: expected a layer from 0 to 31"}},
+        {"node fields of the wrong type",
+         {{t, R"({"$type": "Template", "root": {"scale": 2, "position": [1, "a", 3],
+                                                "children": [{"rotation": [1, 2]}]}})"}},
+         "template:" + t,
+         {t + ": /root/scale: expected an array of 3 numbers, found an integer",
+          t + ": /root/position/1: expected a number, found a string",
+          t + ": /root/children/0/rotation: expected [x, y, z] Euler degrees or [x, y, z, w], found an array"}},
+        {"scene placing a template with a wrong field",
+         {{t, R"({"$type": "Template", "root": {"name": "R"}})"},
+          {"scenes/S.json", R"({"$type": "Scene", "objects": [{"$template": "templates/T.json", "scale": null,
+                                                              "positon": [0, 0, 0]}]})"}},
+         "scene:scenes/S.json",
+         {"scenes/S.json: /objects/0/positon: unknown key \"positon\" for an object",
+          "scenes/S.json: /objects/0/scale: expected an array of 3 numbers, found null"}},
         {"scene with an unknown component",
          {{"scenes/S.json", R"({"$type": "Scene", "objects": [{"name": "A"}, {"components": [{"$type": "Nope"}]}]})"}},
          "scene:scenes/S.json",
@@ -301,6 +323,62 @@ TEST_F(AssetsTest, BrokenContentNamesTheFileThePathAndWhatWasExpected)
             engine::Assets::LoadScene(path, app.GetScene(), &again);
         EXPECT_EQ(Texts(again), want);
         EXPECT_TRUE(TestAssetHolder::Awakes().empty());
+    }
+}
+
+TEST_F(AssetsTest, AnObjectReadsItsOwnAndItsNodesFieldsAndKeepsDefaultsForTheRest)
+{
+    Write("templates/Base.json", R"({"$type": "Template", "root": {"name": "Base", "active": false, "layer": 4,
+                                                                   "position": [0, 0, 1], "scale": [2, 2, 2]}})");
+    struct Case {
+        const char* object;
+        std::string name;
+        bool active;
+        int layer;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    const glm::quat none(1, 0, 0, 0);
+    const glm::vec3 zero(0.0f), one(1.0f);
+    const Case cases[] = {
+        {R"({})", "Object", true, 0, zero, none, one},
+        {R"({"name": "Coin", "active": false, "layer": 9, "position": [1, 2.5, -3], "rotation": [0, 90, 0],
+             "scale": [-1, 2, 1]})",
+         "Coin",
+         false,
+         9,
+         {1, 2.5f, -3},
+         glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)),
+         {-1, 2, 1}},
+        {R"({"layer": 31, "rotation": [0, 3, 0, 4]})", "Object", true, 31, zero, glm::quat(0.8f, 0, 0.6f, 0), one},
+        // A placed template keeps what the placement does not give.
+        {R"({"$template": "templates/Base.json"})", "Base", false, 4, {0, 0, 1}, none, {2, 2, 2}},
+        {R"({"$template": "templates/Base.json", "name": "Placed", "active": true, "layer": 0, "position": [5, 0, 0]})",
+         "Placed",
+         true,
+         0,
+         {5, 0, 0},
+         none,
+         {2, 2, 2}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        const std::string path = "templates/Case" + std::to_string(n++) + ".json";
+        Write(path, std::string(R"({"$type": "Template", "root": )") + c.object + "}");
+        std::vector<engine::ContentError> errors;
+        engine::Object* o = engine::Assets::LoadTemplate(path, &errors);
+        ASSERT_NE(o, nullptr) << ::testing::PrintToString(Texts(errors));
+        EXPECT_EQ(o->GetName(), c.name);
+        EXPECT_EQ(o->ActiveSelf(), c.active);
+        EXPECT_EQ(o->GetLayer(), c.layer);
+        const engine::Node& node = o->GetNode();
+        EXPECT_EQ(node.LocalPosition(), c.position);
+        EXPECT_NEAR(glm::dot(node.LocalRotation(), c.rotation), 1.0f, 1e-6f);
+        EXPECT_NEAR(glm::length(node.LocalRotation()), 1.0f, 1e-6f);
+        EXPECT_EQ(node.LocalScale(), c.scale);
+        EXPECT_EQ(glm::vec3(node.LocalToWorldMatrix()[3]), c.position);
     }
 }
 

@@ -201,6 +201,58 @@ TEST_F(InstantiateTest, AnInactiveCopyRunsNoAwakeUntilActivated)
     EXPECT_EQ(awakes, std::vector<std::string>{"Tmpl"});
 }
 
+/// Every field of a type's list as JSON text.
+std::string FieldsText(const engine::TypeInfo& type, const void* owner)
+{
+    engine::WriteContext wc;
+    std::string text;
+    for (const auto& f : type.fields) {
+        engine::Json j;
+        f->Write(owner, j, wc);
+        text += f->Name() + "=" + j.dump() + ";";
+    }
+    return text;
+}
+
+TEST_F(InstantiateTest, ACopyCarriesEveryFieldOfItsObjectsAndNodes)
+{
+    engine::Object* root = engine::Object::Create("Crate", nullptr);
+    templates.emplace_back(root);
+    root->SetLayer(7);
+    root->GetNode().SetLocalPosition({1, 2, 3});
+    root->GetNode().SetLocalRotation(glm::angleAxis(glm::radians(40.0f), glm::normalize(glm::vec3(1, 1, 0))));
+    root->GetNode().SetLocalScale({-1, 2, 0.5f});
+    engine::Object* lid = engine::Object::Create("Lid", nullptr, &root->GetNode());
+    lid->SetActive(false);
+    lid->SetLayer(31);
+    lid->GetNode().SetLocalPosition({0, -1, 0});
+    lid->GetNode().SetLocalScale({1, -1, -1});
+
+    engine::Object* copy = engine::Instantiate(root);
+    ASSERT_NE(copy, nullptr);
+    engine::Node* lidNode = copy->GetNode().Find("Lid");
+    ASSERT_NE(lidNode, nullptr);
+    engine::Object& lidCopy = lidNode->GetObject();
+    EXPECT_EQ(copy->GetName(), "Crate");
+    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_EQ(copy->GetLayer(), 7);
+    EXPECT_FALSE(lidCopy.ActiveSelf());
+    EXPECT_FALSE(lidCopy.ActiveInHierarchy());
+    EXPECT_EQ(lidCopy.GetLayer(), 31);
+    ExpectSameLocal(copy->GetNode(), root->GetNode());
+    ExpectSameLocal(*lidNode, lid->GetNode());
+    // Mirrored twice over: the copy's world is the template's, bit for bit.
+    EXPECT_EQ(lidNode->LocalToWorldMatrix(), lid->GetNode().LocalToWorldMatrix());
+    EXPECT_EQ(lidNode->LossyScale(), lid->GetNode().LossyScale());
+    // Whatever else the lists carry is carried too.
+    const engine::TypeInfo& objectType = engine::TypeOf<engine::Object>();
+    const engine::TypeInfo& nodeType = engine::TypeOf<engine::Node>();
+    EXPECT_EQ(FieldsText(objectType, &lidCopy), FieldsText(objectType, lid));
+    EXPECT_EQ(FieldsText(nodeType, lidNode), FieldsText(nodeType, &lid->GetNode()));
+    EXPECT_EQ(FieldsText(objectType, copy), FieldsText(objectType, root));
+    EXPECT_EQ(FieldsText(nodeType, &copy->GetNode()), FieldsText(nodeType, &root->GetNode()));
+}
+
 TEST_F(InstantiateTest, AComponentCopyAnswersTheCopysCounterpart)
 {
     TestCloneLinker* src = MakeTemplate(nullptr);

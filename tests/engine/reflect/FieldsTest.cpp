@@ -87,6 +87,38 @@ struct TestFieldChecked {
     }
 };
 
+/// Values kept behind accessors: the setters count their calls, and a level above 100
+/// is refused when read.
+class TestFieldAccessors {
+public:
+    int Level() const { return level_; }
+    void SetLevel(int level)
+    {
+        level_ = level;
+        ++levelSets;
+    }
+    const glm::vec3& Pos() const { return pos_; }
+    void SetPos(const glm::vec3& pos)
+    {
+        pos_ = pos;
+        ++posSets;
+    }
+    int levelSets = 0;
+    int posSets = 0;
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Property(
+            "level", engine::Accessors<&TestFieldAccessors::Level, &TestFieldAccessors::SetLevel>{}, engine::NoFlags,
+            [](const int& level) -> const char* { return level > 100 ? "expected a level up to 100" : nullptr; });
+        f.Property("pos", engine::Accessors<&TestFieldAccessors::Pos, &TestFieldAccessors::SetPos>{});
+    }
+
+private:
+    int level_ = 1;
+    glm::vec3 pos_{1.0f, 2.0f, 3.0f};
+};
+
 namespace {
 
 template <class T>
@@ -274,6 +306,54 @@ TEST(FieldsTest, CloningARecordSkipsRunTimeState)
     EXPECT_EQ(dst.runtime, 2);
     ASSERT_EQ(dst.items.size(), 1u);
     EXPECT_EQ(dst.items[0].s, "z");
+}
+
+TEST(FieldsTest, AccessorFieldsGoThroughTheSetterOnlyWithAnAcceptedValue)
+{
+    struct Case {
+        const char* json;
+        int level, levelSets;
+        glm::vec3 pos;
+        int posSets;
+        std::vector<std::string> errors;
+    };
+    const std::string f = "content/test.json: ";
+    const glm::vec3 pos0(1, 2, 3);
+    const Case cases[] = {
+        {R"({"level": 7, "pos": [4, 5, 6]})", 7, 1, {4, 5, 6}, 1, {}},
+        {R"({"pos": [4, 5, 6]})", 1, 0, {4, 5, 6}, 1, {}},  // missing: kept, no setter call
+        {R"({"level": "7"})", 1, 0, pos0, 0, {f + "/level: expected an integer, found a string"}},
+        {R"({"level": 101})", 1, 0, pos0, 0, {f + "/level: expected a level up to 100"}},
+        // A member field would keep the first element; the setter sees nothing half-read.
+        {R"({"pos": [9, "x", 9]})", 1, 0, pos0, 0, {f + "/pos/1: expected a number, found a string"}},
+        {R"({"lvl": 2})", 1, 0, pos0, 0, {f + "/lvl: unknown field \"lvl\" for TestFieldAccessors"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        TestFieldAccessors r;
+        EXPECT_EQ(Read(r, c.json), c.errors);
+        EXPECT_EQ(r.Level(), c.level);
+        EXPECT_EQ(r.levelSets, c.levelSets);
+        EXPECT_EQ(r.Pos(), c.pos);
+        EXPECT_EQ(r.posSets, c.posSets);
+    }
+
+    TestFieldAccessors src;
+    src.SetLevel(150);  // the check vets what is read, not what code or a copy sets
+    src.SetPos({-1, 0, 0.5f});
+    EXPECT_EQ(engine::ToJsonText(src), R"({"level":150,"pos":[-1.0,0.0,0.5]})");
+    // A copy goes through the setters, walking the list at compile time or through it.
+    TestFieldAccessors copied, listed;
+    engine::CloneContext ctx;
+    engine::CopyFields(src, copied, ctx);
+    for (const auto& field : engine::TypeOf<TestFieldAccessors>().fields) field->Clone(&src, &listed, ctx);
+    for (const TestFieldAccessors* dst : {&copied, &listed}) {
+        EXPECT_EQ(dst->Level(), 150);
+        EXPECT_EQ(dst->Pos(), glm::vec3(-1, 0, 0.5f));
+        EXPECT_EQ(dst->levelSets, 1);
+        EXPECT_EQ(dst->posSets, 1);
+    }
+    EXPECT_EQ(engine::TypeOf<TestFieldAccessors>().FindField("pos")->ValueType(), typeid(glm::vec3));
 }
 
 }  // namespace

@@ -44,7 +44,18 @@ public:
     }
 };
 
+/// Counts the activation hooks of its object.
+class InspectorTestHooks : public engine::Component {
+public:
+    ENGINE_COMPONENT(InspectorTestHooks)
+    int enables = 0;
+    int disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
 ENGINE_REGISTER_COMPONENT(InspectorTestThing)
+ENGINE_REGISTER_COMPONENT(InspectorTestHooks)
 
 namespace {
 
@@ -118,6 +129,72 @@ TEST_F(DebugInspectorTest, ReferencesShowAsObjectsNamingTheirTarget)
     thing->partner = thing;  // a component reads as its object's name and its type
     EXPECT_EQ(DebugInspector::FieldValue(*thing, Field("partner")).dump(),
               R"json({"ref":"Thing (InspectorTestThing)"})json");
+}
+
+std::vector<std::string> FieldNames(const engine::TypeInfo& type)
+{
+    std::vector<std::string> names;
+    for (const auto& f : type.fields) names.push_back(f->Name());
+    return names;
+}
+
+TEST_F(DebugInspectorTest, TheSelectionShowsTheObjectsListThenItsNodesThenItsComponents)
+{
+    engine::Object& o = thing->GetObject();
+    const auto sections = DebugInspector::SectionsOf(o);
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].title, "Object");
+    EXPECT_EQ(sections[0].owner, &o);
+    EXPECT_EQ(FieldNames(*sections[0].type), (std::vector<std::string>{"name", "active", "layer"}));
+    EXPECT_EQ(sections[1].title, "Node");
+    EXPECT_EQ(sections[1].owner, &o.GetNode());
+    EXPECT_EQ(sections[1].component, nullptr);  // no enabled checkbox for the node
+    EXPECT_EQ(FieldNames(*sections[1].type), (std::vector<std::string>{"position", "rotation", "scale"}));
+    EXPECT_EQ(sections[2].title, "InspectorTestThing");
+    EXPECT_EQ(sections[2].component, thing);
+
+    const engine::TypeInfo& objectType = *sections[0].type;
+    EXPECT_EQ(DebugInspector::FieldValue(o, *objectType.FindField("name")), Json("Thing"));
+    EXPECT_EQ(DebugInspector::FieldValue(o.GetNode(), *sections[1].type->FindField("rotation")).dump(),
+              "[0.0,0.0,0.0,1.0]");
+}
+
+TEST_F(DebugInspectorTest, EditsOfTheObjectAndItsNodeGoThroughTheirSetters)
+{
+    engine::Object& o = thing->GetObject();
+    auto* hooks = o.AddComponent<InspectorTestHooks>();
+    const engine::TypeInfo& objectType = engine::TypeOf<engine::Object>();
+    const engine::FieldBase& active = *objectType.FindField("active");
+    const engine::FieldBase& layer = *objectType.FindField("layer");
+
+    EXPECT_EQ(DebugInspector::ApplyFieldValue(o, active, Json(false)), "");
+    EXPECT_FALSE(o.ActiveInHierarchy());
+    EXPECT_EQ(hooks->disables, 1);
+    EXPECT_EQ(DebugInspector::ApplyFieldValue(o, active, Json(true)), "");
+    EXPECT_EQ(hooks->enables, 2);
+
+    o.SetLayer(3);
+    EXPECT_EQ(DebugInspector::ApplyFieldValue(o, layer, Json(40)), "expected a layer from 0 to 31");
+    EXPECT_EQ(o.GetLayer(), 3);
+    EXPECT_EQ(DebugInspector::ApplyFieldValue(o, layer, Json(12)), "");
+    EXPECT_EQ(o.GetLayer(), 12);
+
+    // A moved node takes its children's world values along, cached or not.
+    engine::Node& node = o.GetNode();
+    const engine::TypeInfo& nodeType = node.GetType();
+    engine::Node& child = app.GetScene().CreateObject("Child", &node)->GetNode();
+    EXPECT_EQ(child.Position(), glm::vec3(0.0f));
+    EXPECT_EQ(DebugInspector::ApplyFieldValue(node, *nodeType.FindField("position"), Json::array({1, 2, 3})), "");
+    EXPECT_EQ(child.Position(), glm::vec3(1, 2, 3));
+    // A rotation is typed as Euler degrees and kept as a unit quaternion.
+    const engine::FieldBase& rotation = *nodeType.FindField("rotation");
+    EXPECT_EQ(rotation.ValueType(), typeid(glm::quat));
+    EXPECT_EQ(DebugInspector::ApplyFieldValue(node, rotation, Json::array({0, 90, 0})), "");
+    EXPECT_NEAR(glm::dot(node.LocalRotation(), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))), 1.0f, 1e-6f);
+    EXPECT_NEAR(child.Forward().x, 1.0f, 1e-6f);
+    EXPECT_EQ(DebugInspector::ApplyFieldValue(node, *nodeType.FindField("scale"), Json::array({1, "x", 1})),
+              "/1: expected a number, found a string");
+    EXPECT_EQ(node.LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(DebugInspectorTest, TheOverlayDrawsTheTreeAndTheSelectedObject)
