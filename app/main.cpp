@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlRumble.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -27,8 +30,8 @@
 #include "game/app/PlaySession.h"
 #include "game/characters/AI.h"
 #include "game/characters/Building.h"
-#include "game/characters/Player.h"
 #include "game/characters/InputController.h"
+#include "game/characters/Player.h"
 #include "game/core/CoreController.h"
 #include "game/core/CoreDef.h"
 #include "game/core/GroundTileTemplate.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Screen.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 

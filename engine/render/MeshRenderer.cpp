@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {

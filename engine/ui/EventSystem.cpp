@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
