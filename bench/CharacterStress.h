@@ -24,6 +24,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/AssetRef.h"
+#include "engine/reflect/Fields.h"
 #include "game/characters/AI.h"
 #include "game/characters/AIManager.h"
 #include "game/characters/Player.h"

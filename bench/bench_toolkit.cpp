@@ -14,7 +14,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Storage.h"
-#include "engine/reflect/Fields.h"
 #include "game/app/SavedData.h"
 #include "toolkit/pooling/DelayedDestroy.h"
 #include "toolkit/pooling/PooledObject.h"

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/TypeInfo.h"

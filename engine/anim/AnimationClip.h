@@ -19,7 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

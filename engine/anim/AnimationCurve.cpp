@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/reflect/Fields.h"
+
 namespace engine {
 
 template <>

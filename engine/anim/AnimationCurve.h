@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

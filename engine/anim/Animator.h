@@ -34,7 +34,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/reflect/Fields.h"
+
 namespace engine {
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

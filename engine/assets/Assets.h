@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "engine/reflect/Context.h"
-#include "engine/reflect/Fields.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -44,7 +43,8 @@ public:
     static bool IsInsideContentRoot(const std::string& path);
 
     /// A definition asset of type T; nullptr with the problems in `errors` (or the
-    /// log when `errors` is null).
+    /// log when `errors` is null). The caller includes engine/reflect/Fields.h
+    /// (TypeOf<T> is defined there).
     template <class T>
     static std::shared_ptr<const T> Load(const std::string& path, std::vector<ContentError>* errors = nullptr)
     {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/assets/Assets.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 

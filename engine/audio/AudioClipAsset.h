@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/reflect/Fields.h"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::AudioListener)

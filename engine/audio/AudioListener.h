@@ -2,7 +2,6 @@
 // AudioListener: the ears of the scene. Sound is heard only while at least one
 // enabled listener is active; with none the mix is silent (voices still advance).
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
 
 namespace engine {
 

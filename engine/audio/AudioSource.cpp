@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 

@@ -11,7 +11,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/AssetRef.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/reflect/Context.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 std::string ContentError::ToString() const

@@ -16,6 +16,11 @@
 // TypeOf<T>().fields is the list walked at run time (content, the inspector, the
 // components of a copy); CopyFields walks the same Reflect at compile time, for
 // records and for the objects and nodes of a copy.
+//
+// This header brings the full JSON header and instantiates the visitors: include it
+// in the .cpp that registers a type and in the sources that read, write or clone
+// fields. A header takes engine/reflect/FieldsFwd.h instead, unless a template of
+// its own reads or writes JSON inline (PersitantDataUtils).
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -30,6 +35,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -37,6 +43,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/AssetRef.h"
 #include "engine/reflect/Context.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -46,13 +53,6 @@ class Object;
 template <class T>
 class FieldList;
 
-/// Specialise to let content name an enumeration's members as strings:
-///     template <> struct EnumNames<Color> {
-///         static constexpr std::pair<Color, const char*> values[] = {{Color::RED, "RED"}};
-///     };
-/// Values are still written as integers.
-template <class E>
-struct EnumNames;
 /// A record or component with a field list.
 template <class T>
 concept Reflectable = requires(FieldList<T>& f) { T::Reflect(f); };
@@ -120,13 +120,6 @@ Json NumberJson(N v)
     }
 }
 }  // namespace detail
-
-template <class M>
-void ReadValue(M& v, const Json& j, ReadContext& ctx);
-template <class M>
-void WriteValue(const M& v, Json& out, WriteContext& ctx);
-template <class M>
-void CloneValue(const M& src, M& dst, CloneContext& ctx);
 
 /// Reads a record's fields from a JSON object (the record itself must exist).
 template <class T>

@@ -22,6 +22,11 @@
 //
 // Types made by name from content (components, definition assets) are registered
 // once in their .cpp with ENGINE_REGISTER_TYPE(T).
+//
+// Headers: this one and engine/reflect/FieldsFwd.h carry only the JSON forward
+// declarations. The field machinery and the full JSON header are in
+// engine/reflect/Fields.h, which only the sources that register, read, write or
+// clone a type include (see FieldsFwd.h).
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -30,7 +35,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Screen.h"
 
 namespace engine {

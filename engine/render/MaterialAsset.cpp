@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/reflect/Fields.h"
+
 namespace engine {
 
 ENGINE_REGISTER_TYPE(engine::MaterialAsset)

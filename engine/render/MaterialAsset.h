@@ -13,7 +13,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Material.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/reflect/Fields.h"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::MeshFilter)

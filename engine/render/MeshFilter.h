@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshPrimitives.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // ParticleBurst: `count` particles at once, `time` seconds into each cycle of a
 // particle system (a count of 0 emits nothing).
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

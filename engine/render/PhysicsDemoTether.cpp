@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/LineRenderer.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/render/PhysicsDemoTrigger.h"
 
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 

@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderSettings.h"
 
+#include "engine/reflect/Fields.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/MaterialAsset.h"
 
 namespace engine {

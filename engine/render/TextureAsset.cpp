@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/reflect/Fields.h"
 #include "engine/render/TextureLoader.h"
 
 namespace engine {

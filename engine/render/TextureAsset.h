@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Material.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

@@ -5,7 +5,7 @@
 // ray casts pass through every graphic below it. A group with ignoreParentGroups
 // stops the groups above it from applying.
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 

@@ -30,7 +30,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/FontAtlas.h"
 

@@ -19,7 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Material.h"
 #include "engine/ui/VertexHelper.h"
 

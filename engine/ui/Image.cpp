@@ -6,6 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/reflect/Fields.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Fields.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/reflect/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Font.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/reflect/Fields.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {

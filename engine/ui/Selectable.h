@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 

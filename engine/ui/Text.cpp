@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/reflect/Fields.h"
 #include "engine/ui/text/Font.h"
 
 namespace engine {

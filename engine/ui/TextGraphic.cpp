@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/reflect/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontAtlas.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/text/TextLayout.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "game/ambiance/AmbianceController.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/RenderSettings.h"
 
 ENGINE_REGISTER_COMPONENT(Ambiance::AmbianceController)

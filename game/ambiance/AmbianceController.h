@@ -38,7 +38,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

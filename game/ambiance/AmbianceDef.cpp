@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/reflect/Fields.h"
 #include "game/ambiance/AmbianceController.h"
 
 ENGINE_REGISTER_TYPE(Ambiance::AmbianceDef)

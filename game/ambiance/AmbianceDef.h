@@ -19,7 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/ambiance/SpecialColorDef.h"
 #include "game/ambiance/SpecialTemplateDef.h"
 

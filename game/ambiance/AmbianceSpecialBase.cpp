@@ -1,5 +1,7 @@
 #include "game/ambiance/AmbianceSpecialBase.h"
 
+#include "engine/reflect/Fields.h"
+
 ENGINE_REGISTER_COMPONENT(Ambiance::AmbianceSpecialBase)
 
 namespace Ambiance {

@@ -3,7 +3,7 @@
 // shared special materials of the AmbianceController. On its first frame (Start) it
 // runs Apply() when autoApply is set; Apply() does nothing here.
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace Ambiance {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/ambiance/AmbianceController.h"
 

@@ -11,7 +11,7 @@
 // {1}"; in both cases the renderer is left as it was.
 #include <string>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/ambiance/AmbianceSpecialBase.h"
 
 namespace Ambiance {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/ambiance/AmbianceController.h"
 

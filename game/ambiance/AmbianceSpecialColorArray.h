@@ -10,7 +10,7 @@
 // material at index {0}, renderer max index is {1}" and the other slots are still set.
 #include <vector>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/ambiance/AmbianceSpecialBase.h"
 #include "game/ambiance/MaterialOverride.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "game/ambiance/AmbianceController.h"
 
 ENGINE_REGISTER_COMPONENT(Ambiance::AmbianceTemplateSpawner)

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "toolkit/pooling/TemplateSpawner.h"
 #include "toolkit/random/SeededRandom.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/ambiance/AmbianceDef.h"
 #include "game/ambiance/SpecialMatDef.h"
 

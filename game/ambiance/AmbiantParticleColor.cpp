@@ -1,5 +1,6 @@
 #include "game/ambiance/AmbiantParticleColor.h"
 
+#include "engine/reflect/Fields.h"
 #include "game/ambiance/AmbianceController.h"
 
 ENGINE_REGISTER_COMPONENT(Ambiance::AmbiantParticleColor)

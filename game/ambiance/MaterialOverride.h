@@ -3,7 +3,7 @@
 // renderer material slot gets which special material.
 #include <string>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace Ambiance {
 

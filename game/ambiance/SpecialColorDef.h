@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/TextureAsset.h"
 
 namespace Ambiance {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/MaterialAsset.h"
 
 namespace Ambiance {

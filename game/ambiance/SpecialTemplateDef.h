@@ -9,7 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace Ambiance {
 

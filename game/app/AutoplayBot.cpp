@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Screen.h"
 #include "game/characters/Building.h"
 #include "game/characters/InputController.h"

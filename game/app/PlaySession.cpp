@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 #include "game/core/CoreController.h"
 #include "game/core/ScoreController.h"
 

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 #include "game/characters/AIManager.h"
 #include "game/characters/BodyCharacterController.h"
 #include "game/characters/HealthHandler.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Fields.h"
 #include "game/characters/AI.h"
 
 ENGINE_REGISTER_COMPONENT(AIManager)

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "game/characters/AI.h"
 #include "game/core/CoreDef.h"
 #include "toolkit/pooling/PoolsManager.h"

@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/core/CoreBehaviour.h"
 
 namespace engine {

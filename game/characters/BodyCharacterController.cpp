@@ -2,6 +2,8 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "engine/reflect/Fields.h"
+
 ENGINE_REGISTER_COMPONENT(BodyCharacterController)
 
 void BodyCharacterController::SetActive(bool active)

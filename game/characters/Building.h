@@ -43,7 +43,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/DeathZone.h"
 #include "game/core/CoreBehaviour.h"

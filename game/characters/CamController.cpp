@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 
 ENGINE_REGISTER_COMPONENT(CamController)
 

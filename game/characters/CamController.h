@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Camera.h"
 
 class CamController final : public engine::Component {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/reflect/Fields.h"
 #include "game/characters/DeathZone.h"
 #include "toolkit/vibration/VibrationManager.h"
 

@@ -1,5 +1,7 @@
 #include "game/characters/FinalFriend.h"
 
+#include "engine/reflect/Fields.h"
+
 ENGINE_REGISTER_COMPONENT(FinalFriend)
 
 void FinalFriend::OnFree()

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 
 ENGINE_REGISTER_COMPONENT(HealthHandler)
 

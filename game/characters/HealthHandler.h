@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "engine/core/Event.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreDef.h"
 #include "toolkit/pooling/PooledObjectListener.h"

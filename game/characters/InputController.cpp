@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Screen.h"
 #include "toolkit/ui/UIUtils.h"
 

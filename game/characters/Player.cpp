@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Fields.h"
 #include "game/characters/AI.h"
 #include "game/characters/Building.h"
 #include "game/core/CoreDef.h"

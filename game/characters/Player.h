@@ -38,7 +38,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Collision.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/characters/BodyCharacterController.h"
 #include "game/characters/HealthHandler.h"
 #include "game/characters/WinHandler.h"

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Ray.h"
 
 ENGINE_REGISTER_COMPONENT(TransparencyChecker)

@@ -1,6 +1,7 @@
 #include "game/characters/Transparentable.h"
 
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 
 ENGINE_REGISTER_COMPONENT(Transparentable)
 

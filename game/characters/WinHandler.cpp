@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/reflect/Fields.h"
 #include "game/characters/WinZone.h"
 #include "toolkit/vibration/VibrationManager.h"
 

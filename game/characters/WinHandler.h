@@ -12,7 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/core/CoreBehaviour.h"
 #include "toolkit/fx/FX.h"
 

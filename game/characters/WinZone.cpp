@@ -1,5 +1,7 @@
 #include "game/characters/WinZone.h"
 
+#include "engine/reflect/Fields.h"
+
 ENGINE_REGISTER_COMPONENT(WinZone)
 
 void WinZone::Awake()

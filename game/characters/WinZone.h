@@ -15,7 +15,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/characters/Building.h"
 #include "game/characters/FinalFriend.h"
 #include "game/core/CoreBehaviour.h"

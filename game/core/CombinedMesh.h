@@ -4,7 +4,7 @@
 // into the ground's one merged mesh, then deactivates this component's object.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/MeshFilter.h"
 
 class CombinedMesh final : public engine::Component {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "game/core/CoreDefProvider.h"
 
 ENGINE_REGISTER_COMPONENT(CoreBehaviour)

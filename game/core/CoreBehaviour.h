@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/core/CoreDef.h"
 
 class CoreBehaviour : public engine::Component {

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/reflect/Fields.h"
 #include "game/ambiance/AmbianceController.h"
 #include "game/core/IReplaceable.h"
 #include "game/core/LevelGenerator.h"

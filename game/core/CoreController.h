@@ -37,7 +37,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreCurrenciesController.h"
 #include "game/core/CoreDef.h"

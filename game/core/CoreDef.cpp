@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Fields.h"
 
 ENGINE_REGISTER_TYPE(CoreDef)
 ENGINE_REGISTER_TYPE(MetaDef)

@@ -16,7 +16,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "toolkit/random/RandomPoolElement.h"
 
 class Section;

@@ -1,3 +1,4 @@
 #include "game/core/CoreDefProvider.h"
 
+#include "engine/reflect/Fields.h"
 ENGINE_REGISTER_COMPONENT(CoreDefProvider)

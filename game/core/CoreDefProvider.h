@@ -2,7 +2,7 @@
 // CoreDefProvider: holds the run's CoreDef for every CoreBehaviour below it.
 #include "engine/core/Component.h"
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/core/CoreDef.h"
 
 class CoreDefProvider final : public engine::Component {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshMerge.h"
 #include "game/ambiance/AmbianceSpecialColor.h"

@@ -33,7 +33,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/CoreBehaviour.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 enum class TileType : std::int32_t { DEFAULT = 0, START = 1, END = 2 };
 

@@ -1,5 +1,7 @@
 #include "game/core/GroundTileTemplate.h"
 
+#include "engine/reflect/Fields.h"
+
 ENGINE_REGISTER_COMPONENT(GroundTileTemplate)
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 class GroundTileTemplate final : public engine::Component {
 public:

@@ -7,6 +7,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "game/core/CoreController.h"
 #include "game/core/GroundGenerator.h"
 #include "game/core/GroundTileTemplate.h"

@@ -1,5 +1,7 @@
 #include "game/core/LevelPlan.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Object.h"
 #include "game/core/CoreDef.h"
 #include "game/core/IReplaceable.h"

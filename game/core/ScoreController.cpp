@@ -1,6 +1,7 @@
 #include "game/core/ScoreController.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 
 ENGINE_REGISTER_COMPONENT(ScoreController)
 

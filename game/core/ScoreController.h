@@ -19,7 +19,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Node.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "game/core/CoreBehaviour.h"
 
 class ScoreController : public CoreBehaviour {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "game/core/GroundGenerator.h"
 
 ENGINE_REGISTER_COMPONENT(Section)

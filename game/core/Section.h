@@ -4,7 +4,7 @@
 // template into the scene.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 class CoreDef;
 class GroundGenerator;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 
 namespace Varn::Toolkit {
 

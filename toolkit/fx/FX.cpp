@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Camera.h"
 #include "toolkit/fx/FXCamAnimator.h"
 #include "toolkit/pooling/PoolsManager.h"

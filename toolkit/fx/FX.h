@@ -17,7 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/render/ParticleSystem.h"
 #include "toolkit/fx/SFX.h"
 #include "toolkit/fx/SFXInstance.h"

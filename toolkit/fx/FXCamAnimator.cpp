@@ -1,5 +1,7 @@
 #include "toolkit/fx/FXCamAnimator.h"
 
+#include "engine/reflect/Fields.h"
+
 namespace Varn::Toolkit {
 
 void FXCamAnimator::Trigger(std::string_view trigger)

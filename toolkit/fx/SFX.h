@@ -13,7 +13,7 @@
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/AssetRef.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace engine {
 class Node;

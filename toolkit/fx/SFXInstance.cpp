@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/reflect/Fields.h"
 #include "toolkit/fx/SFXPool.h"
 
 namespace Varn::Toolkit {

@@ -17,7 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace Varn::Toolkit {
 

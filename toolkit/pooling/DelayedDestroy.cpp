@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 #include "toolkit/pooling/PoolsManager.h"
 
 namespace Varn::Toolkit {

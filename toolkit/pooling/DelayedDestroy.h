@@ -4,7 +4,7 @@
 // after each reuse from a pool. With unscaledTime the countdown runs on real time,
 // so it also ends while the game's time scale is 0.
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "toolkit/pooling/PooledObjectListener.h"
 
 namespace Varn::Toolkit {

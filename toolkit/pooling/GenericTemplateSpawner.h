@@ -21,7 +21,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "toolkit/pooling/PooledObjectListener.h"
 #include "toolkit/pooling/PoolsManager.h"
 

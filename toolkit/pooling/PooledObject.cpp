@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Fields.h"
 #include "toolkit/pooling/PooledObjectListener.h"
 #include "toolkit/pooling/PoolsManager.h"
 

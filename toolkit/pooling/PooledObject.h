@@ -11,7 +11,7 @@
 // back through the PoolsManager, and only its Clear destroys them.
 
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace Varn::Toolkit::Pooling {
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/reflect/Fields.h"
+
 namespace Varn::Toolkit::Pooling {
 
 void PoolsManager::InitInstance()

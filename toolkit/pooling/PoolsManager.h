@@ -33,7 +33,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/UniqueInstance.h"
 

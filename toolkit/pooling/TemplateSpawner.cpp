@@ -1,3 +1,5 @@
 #include "toolkit/pooling/TemplateSpawner.h"
 
+#include "engine/reflect/Fields.h"
+
 ENGINE_REGISTER_COMPONENT(Varn::Toolkit::TemplateSpawner)

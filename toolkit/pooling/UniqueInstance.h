@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/Fields.h"  // TypeOf<T> in Awake, instantiated wherever a T is made
 
 namespace Varn::Toolkit {
 

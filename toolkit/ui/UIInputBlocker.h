@@ -4,7 +4,6 @@
 // (see UIUtils::IsInputBlocked). Put it on panels that must swallow touches without
 // being buttons.
 #include "engine/core/Component.h"
-#include "engine/reflect/Fields.h"
 
 namespace Varn::Toolkit::UI {
 

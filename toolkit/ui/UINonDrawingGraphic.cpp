@@ -1,5 +1,7 @@
 #include "toolkit/ui/UINonDrawingGraphic.h"
 
+#include "engine/reflect/Fields.h"
+
 namespace Varn::Toolkit::UI {
 
 void UINonDrawingGraphic::OnPopulateMesh(engine::VertexHelper& vh, const glm::vec4& color)

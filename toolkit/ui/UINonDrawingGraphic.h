@@ -6,7 +6,7 @@
 // and keeps the base hit test (its rectangle).
 #include <glm/glm.hpp>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/ui/Graphic.h"
 
 namespace Varn::Toolkit::UI {

@@ -1,5 +1,7 @@
 #include "toolkit/ui/UITouchable.h"
 
+#include "engine/reflect/Fields.h"
+
 namespace Varn::Toolkit::UI {
 
 void UITouchable::OnPopulateMesh(engine::VertexHelper& vh, const glm::vec4& color)

@@ -5,7 +5,7 @@
 // hit (raycastTarget and canvas groups still apply, as for any graphic).
 #include <glm/glm.hpp>
 
-#include "engine/reflect/Fields.h"
+#include "engine/reflect/FieldsFwd.h"
 #include "engine/ui/Graphic.h"
 
 namespace Varn::Toolkit::UI {

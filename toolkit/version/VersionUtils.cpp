@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Fields.h"
 
 namespace Varn::Toolkit {
 

@@ -9,6 +9,7 @@
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
@@ -49,6 +50,9 @@ float DragSpeed(float value)
 }
 
 }  // namespace
+
+DebugInspector::DebugInspector() = default;
+DebugInspector::~DebugInspector() = default;
 
 std::vector<DebugInspector::Section> DebugInspector::SectionsOf(Object& object)
 {
@@ -161,7 +165,7 @@ void DebugInspector::DrawTree(Object& object)
     if (ImGui::Checkbox("##active", &active)) {
         pendingObject_ = &object;
         pendingField_ = TypeOf<Object>().FindField("active");
-        pendingValue_ = active;
+        pendingValue_ = std::make_unique<Json>(active);
     }
     ImGui::SameLine();
 
@@ -290,7 +294,7 @@ void DebugInspector::DrawField(const Section& section, const FieldBase& field)
             // The object's own fields may run hooks (its active flag): after the window.
             pendingObject_ = static_cast<Object*>(section.fields);
             pendingField_ = &field;
-            pendingValue_ = std::move(edited);
+            pendingValue_ = std::make_unique<Json>(std::move(edited));
         } else {
             NoteEdit(section.owner, field, ApplyAt(section.fields, field, edited));
         }
@@ -314,10 +318,11 @@ void DebugInspector::NoteEdit(EngineObject* owner, const FieldBase& field, std::
 
 void DebugInspector::ApplyPending()
 {
-    if (Object* o = pendingObject_.Get(); o && pendingField_)
-        NoteEdit(o, *pendingField_, ApplyFieldValue(*o, *pendingField_, pendingValue_));
+    if (Object* o = pendingObject_.Get(); o && pendingField_ && pendingValue_)
+        NoteEdit(o, *pendingField_, ApplyFieldValue(*o, *pendingField_, *pendingValue_));
     pendingObject_ = nullptr;
     pendingField_ = nullptr;
+    pendingValue_.reset();
     // The object's hooks may have destroyed what was clicked: the Ref tells.
     if (Component* c = pendingEnabledComponent_.Get()) c->SetEnabled(pendingEnabled_);
     pendingEnabledComponent_ = nullptr;

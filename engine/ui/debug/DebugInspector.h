@@ -22,6 +22,7 @@
 // Edits of the object's own fields (its active flag runs hooks) and of enabled flags
 // are applied after the window is drawn, never in the middle of walking the tree. The
 // inspector allocates while it draws: it runs only while the overlay is shown.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct RenderStats;
 
 class DebugInspector {
 public:
+    DebugInspector();
+    ~DebugInspector();
+    DebugInspector(const DebugInspector&) = delete;
+    DebugInspector& operator=(const DebugInspector&) = delete;
     /// Draws into the current ImGui window: the frame line, then `scene`'s tree (none:
     /// a note) and the selection.
     void Draw(Scene* scene, const RenderStats& stats);
@@ -85,7 +90,7 @@ private:
     // own list, a component's enabled flag.
     Ref<Object> pendingObject_;
     const FieldBase* pendingField_ = nullptr;
-    Json pendingValue_;
+    std::unique_ptr<Json> pendingValue_;  // set with pendingField_
     Ref<Component> pendingEnabledComponent_;
     bool pendingEnabled_ = false;
     // The last refused edit, shown under its field.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine_test {
 namespace {

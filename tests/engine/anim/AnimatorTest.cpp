@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine_test {
 

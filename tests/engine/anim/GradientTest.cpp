@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Gradient.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine_test {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipAsset.h"
+#include "engine/reflect/Fields.h"
 #include "tests/support/TempContentTest.h"
 
 using namespace engine;

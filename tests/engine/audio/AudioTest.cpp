@@ -18,6 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/reflect/Fields.h"
 
 using namespace engine;
 

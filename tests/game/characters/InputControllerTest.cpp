@@ -11,6 +11,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Fields.h"
 #include "engine/ui/Button.h"
 #include "game/characters/InputController.h"
 #include "game/characters/Player.h"

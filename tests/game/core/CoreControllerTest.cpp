@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/reflect/Fields.h"
 #include "game/characters/AI.h"
 #include "game/characters/AIManager.h"
 #include "game/characters/AiSpawner.h"

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "toolkit/fx/FX.h"

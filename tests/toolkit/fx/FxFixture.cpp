@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
 #include "tests/support/TestAnimatorController.h"
 
 namespace fx_test {

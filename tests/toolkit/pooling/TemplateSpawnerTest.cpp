@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PoolingFixture.h"
+#include "engine/reflect/Fields.h"
 #include "toolkit/pooling/TemplateSpawner.h"
 
 namespace pooling_test {

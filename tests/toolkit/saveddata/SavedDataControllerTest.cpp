@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/reflect/Fields.h"
 #include "tests/toolkit/saveddata/TempDataFolder.h"
 #include "toolkit/saveddata/SavedDataController.h"
 
