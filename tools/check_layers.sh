@@ -6,7 +6,10 @@
 # a folder includes only those to its left. Inside game/ the same holds for its
 # folders: ambiance <- core <- characters <- app (game/README.md). The engine's public headers (every
 # engine/**/*.h outside a detail/ folder) include no SDL, GL, Bullet, ImGui or the
-# full JSON header: those stay in sources and detail headers.
+# full JSON header: those stay in sources and detail headers. One engine header
+# is meant for sources only, engine/reflect/Fields.h (the field visitors, which
+# read and write JSON inline): it may include the full JSON header, and no other
+# engine header may include it.
 #
 # Usage: tools/check_layers.sh [ROOT]   (ROOT: the repository, by default this
 # script's parent folder). Prints one line per violation and exits 1 when there is
@@ -56,9 +59,13 @@ check "game/characters includes a game folder above it" game/characters 'game/ap
 
 # Engine public headers: no third-party platform headers and no full JSON header.
 third_party='SDL|SDL2/|epoxy/|GL/|GLES[23]?/|KHR/|Bullet|btBullet|LinearMath/|bullet/|imgui|nlohmann/json\.hpp'
+source_only='engine/reflect/Fields\.h'
 if [ -d engine ]; then
-    mapfile -t hits < <(includes engine "$third_party" --exclude-dir=detail --exclude='*.cpp' --exclude='*.inl')
+    mapfile -t hits < <(includes engine "$third_party" --exclude-dir=detail --exclude='*.cpp' --exclude='*.inl' |
+        grep -vE "^$source_only:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*<nlohmann/json\.hpp>" || true)
     [ ${#hits[@]} -eq 0 ] || report "engine public header includes a platform or full JSON header" "${hits[@]}"
+    mapfile -t hits < <(includes engine "$source_only" --exclude-dir=detail --exclude='*.cpp' --exclude='*.inl')
+    [ ${#hits[@]} -eq 0 ] || report "engine header includes Fields.h (sources only)" "${hits[@]}"
 fi
 
 if [ $status -eq 0 ]; then echo "layering: OK"; fi

@@ -38,6 +38,10 @@ clean_tree() {
     printf '#pragma once\n#include <nlohmann/json_fwd.hpp>\n#include <glm/glm.hpp>\n' >"$t/engine/core/Node.h"
     printf '#include "engine/core/Node.h"\n#include <nlohmann/json.hpp>\n#include <SDL.h>\n' >"$t/engine/core/Node.cpp"
     printf '#pragma once\n#include <btBulletDynamicsCommon.h>\n' >"$t/engine/physics/detail/Impl.h"
+    mkdir -p "$t"/engine/reflect
+    printf '#pragma once\n#include <nlohmann/json.hpp>\n' >"$t/engine/reflect/Fields.h"
+    printf '#include "engine/reflect/Fields.h"\n' >>"$t/engine/core/Node.cpp"
+    printf '#include "engine/reflect/Fields.h"\n' >"$t/toolkit/Pool.cpp"
     printf '#include "engine/core/Node.h"\n' >"$t/toolkit/Pool.h"
     printf '#include "toolkit/Pool.h"\n' >"$t/publishing/Ads.h"
     printf '#include "publishing/Ads.h"\n#include "engine/core/Node.h"\n' >"$t/game/core/Core.h"
@@ -72,6 +76,8 @@ cases=(
     "engine/physics/Bad.h|#include <BulletCollision/CollisionShapes/btBoxShape.h>|engine public header includes a platform or full JSON header"
     "engine/ui/Bad.h|#include <imgui.h>|engine public header includes a platform or full JSON header"
     "engine/reflect/Bad.h|#include <nlohmann/json.hpp>|engine public header includes a platform or full JSON header"
+    "engine/reflect/Fields.h|#include <SDL.h>|engine public header includes a platform or full JSON header"
+    "engine/core/Bad.h|#include \"engine/reflect/Fields.h\"|engine header includes Fields.h (sources only)"
 )
 i=0
 for c in "${cases[@]}"; do
