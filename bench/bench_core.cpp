@@ -132,53 +132,45 @@ constexpr int kCrowdSizes[] = {1000, 4000, 16000};
 
 }  // namespace
 
-// Building a crowd of N mesh renderers in a scene that already holds a few.
+/// Builds and destroys a crowd of N mesh renderers in a scene that already holds a
+/// few, timing the set-up or the tear-down (its renderers leave the registry in the
+/// order they came).
+template <bool kTimeSetUp>
+static void CrowdRoundTrip(benchmark::State& state)
+{
+    engine::Time::Reset();
+    engine::Application app;
+    auto& scene = app.GetScene();
+    engine::Object* others = BuildCrowd(scene, 100);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        if (!kTimeSetUp) state.PauseTiming();
+        engine::Object* crowd = BuildCrowd(scene, n);
+        if (kTimeSetUp)
+            state.PauseTiming();
+        else
+            state.ResumeTiming();
+        TearDownCrowd(scene, crowd);
+        if (kTimeSetUp) state.ResumeTiming();
+    }
+    TearDownCrowd(scene, others);
+}
+
 static void BM_CrowdSetUp(benchmark::State& state)
 {
-    engine::Time::Reset();
-    engine::Application app;
-    auto& scene = app.GetScene();
-    engine::Object* others = BuildCrowd(scene, 100);
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        engine::Object* crowd = BuildCrowd(scene, n);
-        state.PauseTiming();
-        TearDownCrowd(scene, crowd);
-        state.ResumeTiming();
-    }
-    TearDownCrowd(scene, others);
+    CrowdRoundTrip<true>(state);
 }
-BENCHMARK(BM_CrowdSetUp)
-    ->Arg(kCrowdSizes[0])
-    ->Arg(kCrowdSizes[1])
-    ->Arg(kCrowdSizes[2])
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-// Destroying the same crowd (its renderers leave the registry in the order they came).
 static void BM_CrowdTearDown(benchmark::State& state)
 {
-    engine::Time::Reset();
-    engine::Application app;
-    auto& scene = app.GetScene();
-    engine::Object* others = BuildCrowd(scene, 100);
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine::Object* crowd = BuildCrowd(scene, n);
-        state.ResumeTiming();
-        TearDownCrowd(scene, crowd);
-    }
-    TearDownCrowd(scene, others);
+    CrowdRoundTrip<false>(state);
 }
-BENCHMARK(BM_CrowdTearDown)
-    ->Arg(kCrowdSizes[0])
-    ->Arg(kCrowdSizes[1])
-    ->Arg(kCrowdSizes[2])
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+static void CrowdRuns(benchmark::internal::Benchmark* b)
+{
+    for (int n : kCrowdSizes) b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_CrowdSetUp)->Apply(CrowdRuns);
+BENCHMARK(BM_CrowdTearDown)->Apply(CrowdRuns);
 
 int main(int argc, char** argv)
 {
