@@ -1,6 +1,7 @@
 // tetherfling: the command line, then the desktop start-up (engine::DesktopApp with
-// the game's AppConfig) and the game's own parts: the play session, the autoplay
-// report, --print-level and --check-content.
+// the game's AppConfig) and the game's own parts: the stand-in advertising SDK in
+// the fill state --ads asks for, the play driver and the autoplay report,
+// --print-level and --check-content.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -13,16 +14,21 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopApp.h"
+#include "game/app/AppController.h"
 #include "game/app/AutoplayBot.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameAppConfig.h"
-#include "game/app/PlaySession.h"
+#include "game/app/PlayDriver.h"
+#include "game/app/SavedDataController.h"
+#include "game/app/SavedDataTUType.h"
 #include "game/characters/AI.h"
 #include "game/characters/InputController.h"
 #include "game/characters/Player.h"
 #include "game/core/CoreController.h"
 #include "game/core/CoreDef.h"
 #include "game/core/LevelPlan.h"
+#include "publishing/sdk/AdvertisingSdk.h"
+#include "publishing/sdk/StandInAdvertisingSdk.h"
 
 #ifndef TF_DEFAULT_CONTENT_DIR
 #define TF_DEFAULT_CONTENT_DIR "content"
@@ -62,62 +68,76 @@ int PrintLevel(std::int64_t levelIdx, int seed)
     return 0;
 }
 
-/// The levels to play: from --level (0), the first with --seed when given. With
-/// --autoplay the bot plays --levels N levels (1 by default) once each, a line per
-/// level and a summary are printed, and the game quits after the last; otherwise the
-/// session goes on for as long as the game runs (the next level after a win, the
-/// same one again after a loss).
-PlaySession* StartSession(engine::Scene& scene, const CommandLine& cl, std::vector<engine::Subscription>& subs)
+/// The runs are played through the screens. --level N makes N the saved level first;
+/// --seed seeds the first warm-up (and the characters' draws). With --autoplay the bot
+/// plays --levels N runs (1 by default) by tapping the screens' controls and steering
+/// with injected touches; a line per run and a summary are printed, and the game
+/// quits after the last. Without it a person plays.
+PlayDriver* StartDriver(engine::Scene& scene, const CommandLine& cl, std::vector<engine::Subscription>& subs)
 {
-    CoreController* core = scene.FindComponent<CoreController>();
+    AppController* app = scene.FindComponent<AppController>();
+    CoreController* core = app ? app->coreGame.Get() : nullptr;
     if (!core) {
-        if (cl.level || cl.autoplay) engine::Log::Warning("The scene has no CoreController: nothing to play");
+        if (cl.level || cl.autoplay)
+            engine::Log::Warning("The scene has no AppController with a core: nothing to play");
         return nullptr;
     }
-    engine::Object* o = scene.CreateObject("PlaySession");
-    o->SetActive(false);  // fields first: it starts the first level on its first frame
-    auto* session = o->AddComponent<PlaySession>();
-    session->core = core;
-    session->firstLevel = cl.level.value_or(0);
+    if (cl.level) {
+        if (SavedDataController* saved = app->savedDataController.Get()) {
+            saved->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, *cl.level);
+            saved->SaveData();
+        }
+    }
     if (cl.seed) {
-        session->useFirstSeed = true;
-        session->firstSeed = *cl.seed;
         // The characters' own draws follow the seed too, so a seeded session replays.
         Player::EjectRandom() = Varn::Toolkit::SeededRandom(*cl.seed);
         AI::HookRandom() = Varn::Toolkit::SeededRandom(*cl.seed);
+        if (!cl.autoplay) core->WarmupSeeded(app->GetPlayerLevel(), *cl.seed);
     }
-    if (cl.autoplay) {
-        session->levelCount = static_cast<int>(std::min<std::int64_t>(cl.levels > 0 ? cl.levels : 1, 1000000));
-        session->advanceOnLoss = true;
-        session->pauseBetweenRuns = 1.0f;
-        session->maxRunSeconds = 120.0f;
+    if (!cl.autoplay) return nullptr;
+    engine::Object* o = scene.CreateObject("PlayDriver");
+    o->SetActive(false);  // fields first
+    auto* driver = o->AddComponent<PlayDriver>();
+    driver->app = app;
+    if (cl.seed) {
+        driver->useFirstSeed = true;
+        driver->firstSeed = *cl.seed;
+    }
+    {
+        driver->levelCount = static_cast<int>(std::min<std::int64_t>(cl.levels > 0 ? cl.levels : 1, 1000000));
+        driver->pauseBetweenRuns = 1.0f;
+        driver->maxRunSeconds = 120.0f;
         auto* bot = o->AddComponent<AutoplayBot>();
         bot->core = core;
         bot->input = scene.FindComponent<InputController>();
-        std::printf("autoplay: %d level%s from level %lld\n", session->levelCount, session->levelCount == 1 ? "" : "s",
-                    static_cast<long long>(session->firstLevel));
-        subs.push_back(session->onResult.Subscribe([](const PlaySession::Result& r) {
-            std::printf("level %-4lld %-8s score %-6lld %7.1f s\n", static_cast<long long>(r.level),
-                        PlaySession::OutcomeName(r.outcome), static_cast<long long>(r.score), r.seconds);
+        std::printf("autoplay: %d run%s from level %lld\n", driver->levelCount, driver->levelCount == 1 ? "" : "s",
+                    static_cast<long long>(app->GetPlayerLevel()));
+        subs.push_back(driver->onResult.Subscribe([](const PlayDriver::Result& r) {
+            std::printf("level %-4lld %-8s score %-6lld %7.1f s%s\n", static_cast<long long>(r.level),
+                        PlayDriver::OutcomeName(r.outcome), static_cast<long long>(r.score), r.seconds,
+                        r.revived ? "  (revived)" : "");
             std::fflush(stdout);
         }));
-        subs.push_back(session->onFinished.Subscribe([session] {
+        subs.push_back(driver->onFinished.Subscribe([driver, app] {
             int won = 0;
             long long score = 0;
             double seconds = 0;
-            for (const PlaySession::Result& r : session->Results()) {
-                won += r.outcome == PlaySession::Outcome::WON;
+            for (const PlayDriver::Result& r : driver->Results()) {
+                won += r.outcome == PlayDriver::Outcome::WON;
                 score += r.score;
                 seconds += r.seconds;
             }
-            std::printf("autoplay: won %d of %zu levels, total score %lld, %.1f s of game time\n", won,
-                        session->Results().size(), score, seconds);
+            std::printf(
+                "autoplay: won %d of %zu levels, total score %lld, %.1f s of game time; saved level %lld, "
+                "coins %lld\n",
+                won, driver->Results().size(), score, seconds, static_cast<long long>(app->GetPlayerLevel()),
+                static_cast<long long>(app->GetCurrencies()));
             std::fflush(stdout);
-            if (engine::Application* app = engine::Application::Current()) app->Quit(0);
+            if (engine::Application* a = engine::Application::Current()) a->Quit(0);
         }));
     }
     o->SetActive(true);
-    return session;
+    return driver;
 }
 
 }  // namespace
@@ -157,6 +177,11 @@ int main(int argc, char** argv)
     if (cl.checkContent) return CheckContent(game);
     if (cl.printLevel) return PrintLevel(*cl.printLevel, cl.seed.value_or(0));
 
+    // Our stand-in behind the advertising interface (a port installs its platform's SDK).
+    VARN::Sdk::AdvertisingSdk::Set(
+        VARN::Sdk::StandInAdvertisingSdk::Create(VARN::Sdk::StandInAdvertisingSdk::ParseFillState(cl.ads).value_or(
+            VARN::Sdk::StandInAdvertisingSdk::FillState::Ready)));
+
     std::vector<engine::ContentError> problems;
     if (!game.Start(&error, &problems)) {
         for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
@@ -168,8 +193,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (!game.WindowError().empty()) std::fprintf(stderr, "tetherfling: %s\n", game.WindowError().c_str());
     }
-    std::vector<engine::Subscription> sessionSubs;  // the autoplay report, dropped before the scene
-    StartSession(game.GetScene(), cl, sessionSubs);
+    std::vector<engine::Subscription> driverSubs;  // the autoplay report, dropped before the scene
+    StartDriver(game.GetScene(), cl, driverSubs);
     int code = game.Run(cl.frames);
     if (!cl.screenshot.empty() && !game.SaveScreenshot(cl.screenshot, &error)) {
         std::fprintf(stderr, "tetherfling: --screenshot: %s\n", error.c_str());

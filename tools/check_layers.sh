@@ -4,7 +4,9 @@
 #   engine <- toolkit <- publishing <- game <- app
 #
 # a folder includes only those to its left. Inside game/ the same holds for its
-# folders: ambiance <- core <- characters <- app (game/README.md). The engine's public headers (every
+# folders: ambiance <- core <- characters <- app <- ui (game/README.md). game/ and
+# toolkit/ reach the advertising and analytics SDKs through their interfaces
+# (publishing/sdk/*Sdk.h), never a stand-in (publishing/sdk/StandIn*). The engine's public headers (every
 # engine/**/*.h outside a detail/ folder) include no SDL, GL, Bullet, ImGui or the
 # full JSON header: those stay in sources and detail headers. One engine header
 # is meant for sources only, engine/reflect/Fields.h (the field visitors, which
@@ -53,9 +55,13 @@ check "engine includes a layer above it" engine '(toolkit|publishing|game|app)/'
 check "toolkit includes a layer above it" toolkit '(publishing|game|app)/'
 check "publishing includes a layer above it" publishing '(game|app)/'
 check "game includes app" game 'app/'
-check "game/ambiance includes a game folder above it" game/ambiance 'game/(core|characters|app)/'
-check "game/core includes a game folder above it" game/core 'game/(characters|app)/'
-check "game/characters includes a game folder above it" game/characters 'game/app/'
+check "game/ambiance includes a game folder above it" game/ambiance 'game/(core|characters|app|ui)/'
+check "game/core includes a game folder above it" game/core 'game/(characters|app|ui)/'
+check "game/characters includes a game folder above it" game/characters 'game/(app|ui)/'
+check "game/app includes a game folder above it" game/app 'game/ui/'
+# The SDK stand-ins sit behind their interfaces: only the program (app/) picks one.
+check "game includes an SDK stand-in" game 'publishing/sdk/StandIn'
+check "toolkit includes an SDK stand-in" toolkit 'publishing/sdk/StandIn'
 
 # Engine public headers: no third-party platform headers and no full JSON header.
 third_party='SDL|SDL2/|epoxy/|GL/|GLES[23]?/|KHR/|Bullet|btBullet|LinearMath/|bullet/|imgui|nlohmann/json\.hpp'

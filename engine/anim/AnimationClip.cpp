@@ -9,9 +9,10 @@ glm::vec3 AnimationTrack::Sample(float t, const glm::vec3& rest) const
 {
     glm::vec3 v = rest;
     const AnimationCurve* curves[3] = {&x, &y, &z};
+    const bool offset = property == AnimationProperty::ANCHORED_POSITION;
     for (int i = 0; i < 3; ++i) {
         const AnimationCurve* c = curves[i]->Empty() ? &all : curves[i];
-        if (!c->Empty()) v[i] = c->Evaluate(t);
+        if (!c->Empty()) v[i] = offset ? rest[i] + c->Evaluate(t) : c->Evaluate(t);
     }
     switch (wave) {
         case AnimationWave::NONE:

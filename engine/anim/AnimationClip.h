@@ -1,13 +1,20 @@
 #pragma once
-// AnimationClip: what one animator state plays — transform tracks of nodes under
-// the animator's object and named events.
+// AnimationClip: what one animator state plays — tracks of nodes and UI elements
+// under the animator's object, and named events.
 //
-// A track animates one property (local position, local rotation as Euler degrees,
-// or local scale) of the node found by `path`, a chain of child names relative to
-// the animator's object ("Body/ArmL"; "" is the animator's own node). Each axis may
-// have a key-framed curve (absolute values); `all` is used for the axes without a
-// curve of their own (a uniform scale pop). Axes with no curve keep the node's rest
-// value (its value when the animator bound it). A procedural wave is added on top:
+// A track animates one property of the object found by `path`, a chain of child
+// names relative to the animator's object ("Body/ArmL"; "" is the animator's own
+// object):
+//   POSITION, ROTATION (Euler degrees), SCALE - the node's local transform;
+//   ALPHA             - the alpha of the object's CanvasGroup, or of its Graphic's
+//                       colour when it has no group (one value: `x` or `all`);
+//   COLOR             - the rgb of the object's Graphic colour (x, y, z: r, g, b);
+//   ANCHORED_POSITION - the RectTransform's anchoredPosition (x, y), as an offset
+//                       from the rest value, so one clip slides panels wherever they sit.
+// Each axis may have a key-framed curve (absolute values, but for ANCHORED_POSITION);
+// `all` is used for the axes without a curve of their own (a uniform scale pop). Axes
+// with no curve keep the rest value (the property's value when the animator bound
+// it). A procedural wave is added on top:
 //   BOB  - `axis * amplitude * sin(360° * frequency * t + phase)` (a bob, a sway);
 //   SPIN - `axis * amplitude * t` (amplitude per second; a spin in degrees/s on ROTATION).
 //
@@ -23,14 +30,15 @@
 
 namespace engine {
 
-enum class AnimationProperty { POSITION, ROTATION, SCALE };
+enum class AnimationProperty { POSITION, ROTATION, SCALE, ALPHA, COLOR, ANCHORED_POSITION };
 enum class AnimationWave { NONE, BOB, SPIN };
 
 template <>
 struct EnumNames<AnimationProperty> {
-    static constexpr std::pair<AnimationProperty, const char*> values[] = {{AnimationProperty::POSITION, "POSITION"},
-                                                                           {AnimationProperty::ROTATION, "ROTATION"},
-                                                                           {AnimationProperty::SCALE, "SCALE"}};
+    static constexpr std::pair<AnimationProperty, const char*> values[] = {
+        {AnimationProperty::POSITION, "POSITION"}, {AnimationProperty::ROTATION, "ROTATION"},
+        {AnimationProperty::SCALE, "SCALE"},       {AnimationProperty::ALPHA, "ALPHA"},
+        {AnimationProperty::COLOR, "COLOR"},       {AnimationProperty::ANCHORED_POSITION, "ANCHORED_POSITION"}};
 };
 template <>
 struct EnumNames<AnimationWave> {
@@ -51,7 +59,8 @@ struct AnimationTrack {
     float frequency = 1;  // BOB: cycles per second
     float phase = 0;      // BOB: degrees
 
-    /// The property's value at clip time `t`, starting from the node's rest value.
+    /// The property's value at clip time `t`, starting from its rest value (ALPHA
+    /// answers its value in x; ANCHORED_POSITION in x and y).
     glm::vec3 Sample(float t, const glm::vec3& rest) const;
     /// Time of the last key of its curves (0 without keys).
     float EndTime() const;

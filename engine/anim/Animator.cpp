@@ -9,6 +9,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Fields.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -23,6 +26,19 @@ glm::quat EulerToQuat(const glm::vec3& degrees)
     glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0));
     glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
     return qy * qx * qz;
+}
+
+/// What a track of `property` needs on its object, for the warning when it is missing.
+const char* MissingTarget(AnimationProperty property)
+{
+    switch (property) {
+        case AnimationProperty::ALPHA:
+            return "CanvasGroup or Graphic to animate ALPHA";
+        case AnimationProperty::COLOR:
+            return "Graphic to animate COLOR";
+        default:
+            return "RectTransform to animate ANCHORED_POSITION";
+    }
 }
 
 }  // namespace
@@ -190,16 +206,11 @@ void Animator::Bind()
                 Binding b;
                 b.node = node;
                 b.property = track.property;
-                switch (track.property) {
-                    case AnimationProperty::POSITION:
-                        b.rest = node->LocalPosition();
-                        break;
-                    case AnimationProperty::ROTATION:
-                        b.rest = node->LocalEulerAngles();
-                        break;
-                    case AnimationProperty::SCALE:
-                        b.rest = node->LocalScale();
-                        break;
+                if (!BindTarget(*node, b)) {
+                    Log::WarningAt(&GetObject(), "Animation path '{0}' under '{1}' has no {2}.", track.path, GetName(),
+                                   MissingTarget(track.property));
+                    trackBinding_.push_back(-1);
+                    continue;
                 }
                 index = static_cast<int>(bindings_.size());
                 bindings_.push_back(b);
@@ -208,6 +219,50 @@ void Animator::Bind()
         }
     }
     ResetToDefault();
+}
+
+bool Animator::BindTarget(Node& node, Binding& b)
+{
+    Object& object = node.GetObject();
+    switch (b.property) {
+        case AnimationProperty::POSITION:
+            b.rest = node.LocalPosition();
+            return true;
+        case AnimationProperty::ROTATION:
+            b.rest = node.LocalEulerAngles();
+            return true;
+        case AnimationProperty::SCALE:
+            b.rest = node.LocalScale();
+            return true;
+        case AnimationProperty::ALPHA:
+            if (auto* group = object.GetComponent<CanvasGroup>()) {
+                b.target = group;
+                b.targetIsGroup = true;
+                b.rest = glm::vec3(group->alpha);
+                return true;
+            }
+            if (auto* graphic = object.GetComponent<Graphic>()) {
+                b.target = graphic;
+                b.rest = glm::vec3(graphic->color.a);
+                return true;
+            }
+            return false;
+        case AnimationProperty::COLOR:
+            if (auto* graphic = object.GetComponent<Graphic>()) {
+                b.target = graphic;
+                b.rest = glm::vec3(graphic->color);
+                return true;
+            }
+            return false;
+        case AnimationProperty::ANCHORED_POSITION:
+            if (auto* rect = RectTransform::Of(object)) {
+                b.target = rect;
+                b.rest = glm::vec3(rect->AnchoredPosition(), 0.0f);
+                return true;
+            }
+            return false;
+    }
+    return false;
 }
 
 void Animator::ResetToDefault()
@@ -404,6 +459,10 @@ void Animator::StartTransition(const AnimatorStateTransition& t)
         }
     }
     if (t.duration <= 0) {
+        // The source's pose at the cut: what only it animates is left where it ended
+        // (a bump that exits at its last key leaves its last key's value, not the one
+        // of the frame before).
+        ApplyPose();
         inTransition_ = false;
         Enter(current_, t.toIndex, 0);
         return;
@@ -485,21 +544,47 @@ void Animator::ApplyPose()
     }
     for (Binding& b : bindings_) {
         if (!b.hasFrom && !b.hasTo) continue;
-        Node* node = b.node.Get();
-        if (!node) continue;
-        const glm::vec3 a = b.hasFrom ? b.from : b.rest;
-        const glm::vec3 c = b.hasTo ? b.to : b.rest;
-        switch (b.property) {
-            case AnimationProperty::POSITION:
-                node->SetLocalPosition(glm::mix(a, c, w));
-                break;
-            case AnimationProperty::SCALE:
-                node->SetLocalScale(glm::mix(a, c, w));
-                break;
-            case AnimationProperty::ROTATION:
-                node->SetLocalRotation(w <= 0 ? EulerToQuat(a) : glm::slerp(EulerToQuat(a), EulerToQuat(c), w));
-                break;
+        Write(b, b.hasFrom ? b.from : b.rest, b.hasTo ? b.to : b.rest, w);
+    }
+}
+
+void Animator::Write(Binding& b, const glm::vec3& from, const glm::vec3& to, float w)
+{
+    Node* node = b.node.Get();
+    if (!node) return;
+    const glm::vec3 v = glm::mix(from, to, w);
+    switch (b.property) {
+        case AnimationProperty::POSITION:
+            node->SetLocalPosition(v);
+            return;
+        case AnimationProperty::SCALE:
+            node->SetLocalScale(v);
+            return;
+        case AnimationProperty::ROTATION:
+            node->SetLocalRotation(w <= 0 ? EulerToQuat(from) : glm::slerp(EulerToQuat(from), EulerToQuat(to), w));
+            return;
+        default:
+            break;
+    }
+    Component* target = b.target.Get();
+    if (!target) return;
+    switch (b.property) {
+        case AnimationProperty::ALPHA:
+            if (b.targetIsGroup)
+                static_cast<CanvasGroup*>(target)->alpha = v.x;
+            else
+                static_cast<Graphic*>(target)->color.a = v.x;
+            return;
+        case AnimationProperty::COLOR: {
+            glm::vec4& color = static_cast<Graphic*>(target)->color;
+            color = glm::vec4(v, color.a);
+            return;
         }
+        case AnimationProperty::ANCHORED_POSITION:
+            static_cast<RectTransform*>(target)->SetAnchoredPosition(glm::vec2(v));
+            return;
+        default:
+            return;
     }
 }
 
@@ -513,6 +598,7 @@ void Animator::Awake()
 void Animator::OnEnable()
 {
     if (EnsureBound()) {
+        for (Binding& b : bindings_) Write(b, b.rest, b.rest, 0);
         ResetToDefault();
         ApplyPose();
     }

@@ -19,10 +19,17 @@
 // of a loop is passed; otherwise once the normalised time is at or past it.
 //
 // Binding: on first use, and after the controller changes or Rebind, every track's
-// path is looked up once and the node's rest value (its local value then) is kept;
-// properties no track of a playing state animates are left alone. OnEnable enters
-// the default state and sets every parameter to its default. Nothing is allocated
-// while it plays.
+// path is looked up once, with the component a UI property needs (CanvasGroup or
+// Graphic for ALPHA, Graphic for COLOR, RectTransform for ANCHORED_POSITION), and
+// the property's rest value (its value then) is kept; properties no track of a
+// playing state animates are left alone. OnEnable puts every bound property back
+// at its rest value, enters the default state and sets every parameter to its
+// default: a menu hidden by its own animation (or a counter switched off halfway
+// through a bump) starts from its rest pose when it is shown again. Nothing is
+// allocated while it plays.
+//
+// Clock: `unscaledTime` plays on the real clock, so a menu shown at time scale 0
+// (pause, game over) still animates; otherwise the animator stops with the game.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +118,8 @@ private:
     };
     struct Binding {
         Ref<Node> node;
+        Ref<Component> target;  // the UI component of ALPHA, COLOR, ANCHORED_POSITION
+        bool targetIsGroup = false;
         AnimationProperty property = AnimationProperty::POSITION;
         glm::vec3 rest{0.0f};
         glm::vec3 from{0.0f};
@@ -150,6 +159,10 @@ private:
     void StartTransition(const AnimatorStateTransition& t);
     void Sample(const Playback& p, bool intoNext);
     void ApplyPose();
+    /// Finds what `property` of `node` is written to, with its value now; false when
+    /// the object lacks the component the property needs.
+    static bool BindTarget(Node& node, Binding& b);
+    static void Write(Binding& b, const glm::vec3& from, const glm::vec3& to, float w);
 
     const AnimatorController* bound_ = nullptr;
     std::vector<Param> params_;

@@ -14,7 +14,9 @@ void Button::OnPointerClick(PointerEventData&)
 void Button::Press()
 {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    const Ref<Button> self(this);
     onClick.Invoke();
+    if (self && !onClickCalls.empty()) RunUICalls(*this, onClickCalls, std::nullopt, reportedCalls_);
 }
 
 }  // namespace engine

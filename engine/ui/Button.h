@@ -1,8 +1,12 @@
 #pragma once
 // Button: fires onClick when it is clicked (pressed and released over it) while
-// interactable.
+// interactable, then runs its authored onClickCalls (UICall.h).
+#include <string>
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UICall.h"
 
 namespace engine {
 
@@ -11,10 +15,22 @@ public:
     ENGINE_COMPONENT(Button)
 
     Event<> onClick;
+    /// Operations run on a click, after onClick (authored).
+    std::vector<UICall> onClickCalls;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        Selectable::Reflect(f);
+        f.Field("onClickCalls", &Button::onClickCalls);
+    }
 
     void OnPointerClick(PointerEventData& data) override;
     /// Clicks it as a press would (when interactable).
     void Press();
+
+private:
+    std::vector<std::string> reportedCalls_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/TextGraphic.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/reflect/Fields.h"
@@ -50,7 +52,33 @@ bool TextGraphic::UpToDate(const TextSettings& s, glm::vec2 size) const
     return laidOut_ && size == laidSize_ && text == laidText_ && s.font == l.font && s.boldFont == l.boldFont &&
            s.fontSize == l.fontSize && s.lineSpacing == l.lineSpacing && s.alignment == l.alignment &&
            s.wrap == l.wrap && s.truncate == l.truncate && s.color == l.color && s.pixelsPerUnit == l.pixelsPerUnit &&
-           s.richText == l.richText && layout_.atlasGeneration == FontAtlas::Instance().Generation();
+           s.richText == l.richText && autoSize == laidAutoSize_ && fontSizeMin == laidFontSizeMin_ &&
+           layout_.atlasGeneration == FontAtlas::Instance().Generation();
+}
+
+void TextGraphic::LayOut(const TextSettings& s, glm::vec2 size)
+{
+    if (!autoSize) {
+        TextLayout::Layout(text, s, size, layout_);
+        laidFontSize_ = s.fontSize;
+    } else {
+        TextSettings fit = s;
+        fit.wrap = false;
+        const float smallest = std::min(fontSizeMin, s.fontSize);
+        for (;;) {
+            TextLayout::Layout(text, fit, size, layout_);
+            const bool fits = layout_.preferredWidth <= size.x + 0.5f && layout_.preferredHeight <= size.y + 0.5f;
+            if (fits || fit.fontSize <= smallest) break;
+            fit.fontSize = std::max(smallest, fit.fontSize * 0.95f);
+        }
+        laidFontSize_ = fit.fontSize;
+    }
+    laidText_ = text;
+    laidSettings_ = s;
+    laidSize_ = size;
+    laidAutoSize_ = autoSize;
+    laidFontSizeMin_ = fontSizeMin;
+    laidOut_ = true;
 }
 
 const TextLayoutResult& TextGraphic::Relayout()
@@ -61,11 +89,7 @@ const TextLayoutResult& TextGraphic::Relayout()
     Settings(s, DrawColor(1.0f));
     const RectTransform* rt = GetRectTransform();
     glm::vec2 size = rt ? rt->Size() : glm::vec2(0.0f);
-    TextLayout::Layout(text, s, size, layout_);
-    laidText_ = text;
-    laidSettings_ = s;
-    laidSize_ = size;
-    laidOut_ = true;
+    LayOut(s, size);
     return layout_;
 }
 
@@ -82,13 +106,7 @@ void TextGraphic::OnPopulateMesh(VertexHelper& vh, const glm::vec4& drawColor)
     TextSettings s;
     Settings(s, drawColor);
     const glm::vec2 size = rt->Size();
-    if (!UpToDate(s, size)) {
-        TextLayout::Layout(text, s, size, layout_);
-        laidText_ = text;
-        laidSettings_ = s;
-        laidSize_ = size;
-        laidOut_ = true;
-    }
+    if (!UpToDate(s, size)) LayOut(s, size);
     EmitQuads(vh);
 }
 

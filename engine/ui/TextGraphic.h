@@ -5,6 +5,10 @@
 // on changes (the text, the font and size, alignment, spacing, wrapping, the colour,
 // the rectangle's size, the scale on screen, or the atlas moving its glyphs).
 //
+// With `autoSize` the text keeps to one line per line break of its own (no wrapping)
+// and its size shrinks from fontSize, a step of 5 % at a time, until it fits the
+// rectangle, down to fontSizeMin: a label keeps its place whatever the language.
+//
 // `font` names a TrueType file under the content root ("fonts/DejaVuSans.ttf");
 // empty means the shipped default face. A font that cannot be loaded is reported
 // once and the default face is used.
@@ -31,6 +35,9 @@ public:
     float fontSize = 40.0f;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
+    /// Shrink (without wrapping) to fit the rectangle, not below fontSizeMin.
+    bool autoSize = false;
+    float fontSizeMin = 10.0f;
 
     template <class F>
     static void Reflect(F& f)
@@ -42,6 +49,8 @@ public:
         f.Field("fontSize", &TextGraphic::fontSize);
         f.Field("alignment", &TextGraphic::alignment);
         f.Field("lineSpacing", &TextGraphic::lineSpacing);
+        f.Field("autoSize", &TextGraphic::autoSize);
+        f.Field("fontSizeMin", &TextGraphic::fontSizeMin);
     }
 
     const std::string& GetText() const { return text; }
@@ -55,6 +64,8 @@ public:
     glm::vec2 PreferredSize();
 
     void OnPopulateMesh(VertexHelper& vh, const glm::vec4& color) override;
+    /// The size the text was laid out at (fontSize unless autoSize shrank it).
+    float LaidFontSize() const { return laidFontSize_; }
     std::shared_ptr<const Texture> MainTexture() const override;
 
 protected:
@@ -68,6 +79,9 @@ protected:
 
 private:
     bool UpToDate(const TextSettings& s, glm::vec2 size) const;
+    /// Lays the text out for `s` in `size` (shrinking with autoSize) and keeps what
+    /// the layout was made from.
+    void LayOut(const TextSettings& s, glm::vec2 size);
     std::shared_ptr<const Font> LoadFace(const std::string& path, bool& warned) const;
     void Settings(TextSettings& s, const glm::vec4& color) const;
 
@@ -76,6 +90,9 @@ private:
     TextSettings laidSettings_;
     glm::vec2 laidSize_{-1.0f};
     bool laidOut_ = false;
+    bool laidAutoSize_ = false;
+    float laidFontSizeMin_ = 0;
+    float laidFontSize_ = 0;
     mutable bool fontWarned_ = false, boldWarned_ = false;
     mutable std::string loadedFontPath_, loadedBoldPath_;
     mutable std::shared_ptr<const Font> loadedFont_, loadedBold_;

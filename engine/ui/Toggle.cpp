@@ -27,7 +27,9 @@ void Toggle::SetIsOn(bool value)
 {
     if (value == isOn_) return;
     SetIsOnWithoutNotify(value);
+    const Ref<Toggle> self(this);
     onValueChanged.Invoke(value);
+    if (self && !onValueChangedCalls.empty()) RunUICalls(*this, onValueChangedCalls, value, reportedCalls_);
 }
 
 void Toggle::OnPointerClick(PointerEventData&)

@@ -22,7 +22,7 @@ const char* CommandLine::Usage()
 {
     return "usage: tetherfling [--headless] [--frames N] [--size WxH] [--screenshot FILE] [--data-dir DIR] "
            "[--content DIR] [--scene FILE] [--level N] [--seed S] [--lang CODE] [--autoplay] [--levels N] "
-           "[--print-level N] [--check-content] [--editor] [--help]";
+           "[--ads ready|nofill|fail] [--print-level N] [--check-content] [--editor] [--help]";
 }
 
 const char* CommandLine::Help()
@@ -38,11 +38,12 @@ const char* CommandLine::Help()
         "  --data-dir DIR     persistent data folder (saved game, preferences) in place of the user's own\n"
         "  --content DIR      content folder in place of content/\n"
         "  --scene FILE       start with another scene (scenes/Main.json by default)\n"
-        "  --level N          start on level N (0 by default)\n"
+        "  --level N          start on level N: the saved level becomes N (saved progress by default)\n"
         "  --seed S           start with random seed S\n"
         "  --lang CODE        use language CODE in place of the system language\n"
         "  --autoplay         let the built-in bot play (one level unless --levels says more)\n"
-        "  --levels N         with --autoplay: play N levels from --level, each once, then quit\n"
+        "  --levels N         with --autoplay: play N runs from the saved level, then quit\n"
+        "  --ads STATE        the stand-in adverts: ready (default), nofill (never ready) or fail\n"
         "  --print-level N    print the sections of level N as JSON (with --seed S)\n"
         "  --check-content    check all content and exit (non-zero while a problem is found)\n"
         "  --editor           turn on what is reserved for the authoring editor\n"
@@ -126,6 +127,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.contentDir)) return false;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            if (v != "ready" && v != "nofill" && v != "fail") {
+                error = "--ads expects ready, nofill or fail, got '" + v + "'";
+                return false;
+            }
+            out.ads = v;
         } else if (a == "--lang") {
             if (!value(v)) return false;
             bool ok = v.size() >= 2 && v.size() <= 8;

@@ -4,7 +4,8 @@
 //   tetherfling [--headless] [--frames N] [--size WxH] [--screenshot FILE]
 //               [--data-dir DIR] [--content DIR] [--scene FILE] [--level N]
 //               [--seed S] [--lang CODE] [--autoplay] [--levels N]
-//               [--print-level N] [--check-content] [--editor] [--help]
+//               [--ads ready|nofill|fail] [--print-level N] [--check-content]
+//               [--editor] [--help]
 //
 // Unknown options, bad values and options that cannot go together (--screenshot
 // without --frames or with --headless, --levels without --autoplay) are refused
@@ -28,6 +29,8 @@ struct CommandLine {
     std::string lang;
     bool autoplay = false;
     std::int64_t levels = 0;
+    /// The stand-in advertising SDK's fill state: "ready", "nofill" or "fail".
+    std::string ads = "ready";
     std::optional<std::int64_t> printLevel;
     bool checkContent = false;
     bool editor = false;

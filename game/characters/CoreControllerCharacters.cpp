@@ -11,6 +11,7 @@
 #include "game/characters/AI.h"
 #include "game/characters/AIManager.h"
 #include "game/characters/AiSpawner.h"
+#include "game/characters/Building.h"
 #include "game/characters/CamController.h"
 #include "game/characters/DeathHandler.h"
 #include "game/characters/Player.h"
@@ -71,6 +72,14 @@ void CoreController::SetupAis()
     }
 }
 
+void CoreController::SetAisPlaying(bool playing)
+{
+    AIManager* manager = AIManager::Instance();
+    if (!manager) return;
+    for (const engine::Ref<AI>& ai : manager->allAis)
+        if (AI* a = ai.Get()) a->SetEnabled(playing);
+}
+
 void CoreController::RegisterAiToKill(AI* ai)
 {
     DeathHandler* death = ai ? ai->deathHandler.Get() : nullptr;
@@ -84,8 +93,38 @@ void CoreController::RegisterAiToKill(AI* ai)
 
 void CoreController::OnKillAi(AI* ai)
 {
+    engine::Ref<AI> alive(ai);
     if (ScoreController* score = scoreController.Get())
         score->IncScore(1, &ai->GetNode(), ScoreController::ScoreType::DEFAULT_SCORE);
+    const int reward = currenciesController.Def().killReward;
+    if (reward > 0 && alive) currenciesController.WinCurrency(reward, &ai->GetNode());
+}
+
+void CoreController::SetupBuildingRewards()
+{
+    buildingSubscriptions_.clear();
+    Section* section = currentSection_.Get();
+    if (!section) return;
+    std::vector<Building*> buildings;
+    section->GetComponentsInChildren(buildings, false);
+    for (Building* building : buildings) {
+        if (building->GetObject().IsDestroying()) continue;  // swapped for a replacement
+        buildingSubscriptions_.push_back(building->onBreak.Subscribe([this, ref = engine::Ref<Building>(building)] {
+            const int reward = currenciesController.Def().buildingReward;
+            if (Building* b = ref.Get(); b && reward > 0) currenciesController.WinCurrency(reward, &b->GetNode());
+        }));
+    }
+}
+
+void CoreController::RevivePlayer()
+{
+    if (Player* player = currentPlayer_.Get()) player->Revive();
+}
+
+engine::Node* CoreController::PlayerNode() const
+{
+    Player* player = currentPlayer_.Get();
+    return player ? &player->GetNode() : nullptr;
 }
 
 IInputsListener* CoreController::GameGetInputsListener() const

@@ -20,6 +20,7 @@ ENGINE_REGISTER_COMPONENT(Player)
 namespace {
 
 const int kRunningSpeedId = engine::Animator::StringToHash("RunningSpeed");
+const int kReviveId = engine::Animator::StringToHash("Revive");
 const int kSpeedRatioId = engine::Animator::StringToHash("SpeedRatio");
 
 constexpr float kDeadZoneRatio = 0.01f;
@@ -172,7 +173,10 @@ void Player::Die()
     engine::Ref<Player> self(this);
     onDie.Invoke();
     if (!self) return;
-    if (engine::Animator* animator = anim.Get()) animator->SetTrigger("Die");
+    if (engine::Animator* animator = anim.Get()) {
+        if (animator->HasParameter(kReviveId)) animator->ResetTrigger(kReviveId);  // none left from before
+        animator->SetTrigger("Die");
+    }
     if (BodyCharacterController* controller = bodyCharacterController.Get()) controller->SetActive(false);
 }
 
@@ -180,6 +184,9 @@ void Player::Revive()
 {
     dead_ = false;
     if (BodyCharacterController* controller = bodyCharacterController.Get()) controller->SetActive(true);
+    // Up again from the death pose (a controller without the trigger keeps its state).
+    if (engine::Animator* animator = anim.Get(); animator && animator->HasParameter(kReviveId))
+        animator->SetTrigger(kReviveId);
     for (const engine::Ref<AI>& ai : hookedAis)
         if (AI* a = ai.Get()) a->isActive = false;
     Attack(true, nullptr);

@@ -1,7 +1,5 @@
 #include "game/core/CoreController.h"
 
-#include <chrono>
-
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -20,18 +18,9 @@ ENGINE_REGISTER_COMPONENT(CoreController)
 
 using Varn::Toolkit::RandomExtensions;
 
-namespace {
-int ClockSeed()
-{
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
-                       std::chrono::system_clock::now().time_since_epoch().count();
-    return static_cast<int>(static_cast<std::uint64_t>(ticks) & 0x7FFFFFFF);
-}
-}  // namespace
-
 void CoreController::Awake()
 {
-    random_ = Varn::Toolkit::SeededRandom(ClockSeed());
+    random_ = Varn::Toolkit::SeededRandom(Varn::Toolkit::SeededRandom::ClockSeed());
     GS_WARMUP = GameStateType([this] { EnterWarmup(); }, nullptr);
     GS_STARTED = GameStateType([this] { EnterGame(); }, [this] { GameUpdate(); });
     GS_STARTED.getInputsListenerFunc = [this] { return GameGetInputsListener(); };
@@ -78,8 +67,10 @@ void CoreController::EnterWarmup()
     SetupAmbiance();
     GenerateLevel();
     CreateCurrentSection();
+    SetupBuildingRewards();
     CreatePlayer();
     SetupAis();
+    SetAisPlaying(false);
     SetupCam();
     onWarmup.Invoke();
     debugForcedLevel.clear();
@@ -89,6 +80,7 @@ void CoreController::Cleanup()
 {
     if (ScoreController* score = scoreController.Get()) score->Reset();
     currenciesController.Reset();
+    buildingSubscriptions_.clear();
     engine::Object* cont = dynamicCont_.Get();
     if (!cont) return;
     Varn::Toolkit::Pooling::PoolsManager::ReleaseAllPooledChildren(&cont->GetNode());
@@ -167,6 +159,7 @@ void CoreController::Go()
 {
     onGameStarted.Invoke();
     GameStateMachine.SetState(&GS_STARTED);
+    SetAisPlaying(true);
 }
 
 void CoreController::Restart()
@@ -180,6 +173,7 @@ void CoreController::Revive()
     ReviveDone = true;
     GameStateMachine.SetState(&GS_STARTED);
     onRevive.Invoke();
+    RevivePlayer();
 }
 
 IInputsListener* CoreController::GetCurrentInputsListener() const
@@ -221,6 +215,7 @@ void CoreController::EnterSectionTransition()
     }
     if (Section* s = currentSection_.Get()) engine::Destroy(&s->GetObject());
     CreateCurrentSection();
+    SetupBuildingRewards();
 }
 
 void CoreController::UpdateSectionTransition()
@@ -238,6 +233,8 @@ void CoreController::Win()
 void CoreController::EnterWon()
 {
     engine::Log::Info("VICTORY");
+    const int reward = currenciesController.Def().LevelReward(currentLevelIdx_);
+    if (reward > 0) currenciesController.WinCurrency(reward, PlayerNode());
     onGameWon.Invoke();
 }
 

@@ -22,6 +22,13 @@
 // enemy death scores 1; the kill registration is held by the enemy itself
 // (AI::killSubscription), so a pooled enemy reused by a later run scores once.
 //
+// Coins (def.currencies): every enemy killed wins killReward from the enemy's node,
+// every building of the section that collapses buildingReward from the building's,
+// and the win LevelReward(level index) from the player's, announced before
+// onGameWon. Revive also revives the run's player, who is steered again and may die
+// again (one more game over). The enemies of a warmed-up level stand still (their
+// components disabled) until Go(), so nobody is chased while the menus show.
+//
 // The characters (Player, AI, CamController, TransparencyChecker) are named here by
 // forward declaration only: game/core never includes game/characters. What needs
 // their full types is compiled in game/characters/CoreControllerCharacters.cpp: the
@@ -138,6 +145,14 @@ private:
     void SetupAis();
     /// Points the camera rig and the see-through checker at the player.
     void SetupCam();
+    /// Lets the run's enemies chase and hook (a run being played) or holds them still
+    /// (the warmed-up level waiting behind the menus).
+    void SetAisPlaying(bool playing);
+    /// Subscribes the current section's buildings to their collapse reward.
+    void SetupBuildingRewards();
+    void RevivePlayer();
+    /// The player's node (none without a player).
+    engine::Node* PlayerNode() const;
     void EnterGame();
     void GameUpdate() {}
     IInputsListener* GameGetInputsListener() const;
@@ -155,6 +170,7 @@ private:
     engine::Ref<Player> currentPlayer_;
     engine::Subscription playerWinSubscription_;
     engine::Subscription playerDieSubscription_;
+    std::vector<engine::Subscription> buildingSubscriptions_;
     int currentSectionIndex_ = 0;
     std::int64_t currentLevelIdx_ = 0;
     std::vector<engine::Ref<Section>> currentLevelTemplates_;

@@ -1,5 +1,7 @@
 #include "game/core/CoreDef.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -28,4 +30,14 @@ const LevelDef& CoreDef::GetLevel(std::int64_t levelIdx) const
     static const LevelDef none;
     engine::Log::Error("CoreDef has no level record");
     return none;
+}
+
+int CoreCurrenciesDef::LevelReward(std::int64_t levelIdx) const
+{
+    // In 64 bits and clamped, so a huge level index or tuning cannot overflow.
+    const std::int64_t index = std::max<std::int64_t>(levelIdx, 0);
+    const std::int64_t perLevel = std::max(levelRewardPerLevel, 0);
+    const std::int64_t limit = levelRewardMax > 0 ? levelRewardMax : std::numeric_limits<int>::max();
+    const std::int64_t growth = index > 0 && perLevel > limit / index ? limit : perLevel * index;
+    return static_cast<int>(std::clamp<std::int64_t>(std::max(levelReward, 0) + growth, 0, limit));
 }

@@ -199,13 +199,33 @@ struct LevelDef {
     }
 };
 
+/// The run's coins: how much each event of a run earns, and the multiplier of the
+/// run's gain that a watched video gives once per won run.
 struct CoreCurrenciesDef {
     int currencyMultiplier = 0;
+    /// Coins for each enemy killed, announced from the enemy.
+    int killReward = 1;
+    /// Coins for each building that collapses, announced from the building.
+    int buildingReward = 3;
+    /// Coins for winning level index 0, announced from the player...
+    int levelReward = 10;
+    /// ...plus this much per level index after it...
+    int levelRewardPerLevel = 2;
+    /// ...up to this (0: no cap).
+    int levelRewardMax = 100;
+
+    /// The completion reward of level index `levelIdx` (never negative).
+    int LevelReward(std::int64_t levelIdx) const;
 
     template <class F>
     static void Reflect(F& f)
     {
         f.Field("currencyMultiplier", &CoreCurrenciesDef::currencyMultiplier);
+        f.Field("killReward", &CoreCurrenciesDef::killReward);
+        f.Field("buildingReward", &CoreCurrenciesDef::buildingReward);
+        f.Field("levelReward", &CoreCurrenciesDef::levelReward);
+        f.Field("levelRewardPerLevel", &CoreCurrenciesDef::levelRewardPerLevel);
+        f.Field("levelRewardMax", &CoreCurrenciesDef::levelRewardMax);
     }
 };
 

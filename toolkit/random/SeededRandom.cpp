@@ -1,6 +1,8 @@
 #include "toolkit/random/SeededRandom.h"
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 
 namespace Varn::Toolkit {
 
@@ -84,6 +86,13 @@ std::optional<SeededRandom> SeededRandom::FromStateBytes(std::span<const std::ui
     std::uint64_t value = 0;
     for (int i = 0; i < 8; ++i) value |= static_cast<std::uint64_t>(bytes[kStateTag.size() + i]) << (8 * i);
     return SeededRandom(RawState{value});
+}
+
+int SeededRandom::ClockSeed()
+{
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
+                       std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<int>(static_cast<std::uint64_t>(ticks) & 0x7FFFFFFF);
 }
 
 }  // namespace Varn::Toolkit

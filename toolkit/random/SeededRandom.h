@@ -31,6 +31,10 @@ public:
     SeededRandom() : SeededRandom(0) {}
     explicit SeededRandom(int seed);
 
+    /// A seed that changes from run to run: the steady and the system clocks mixed,
+    /// kept to 31 bits.
+    static int ClockSeed();
+
     int Next();
     int Next(int min, int max);
     double NextDouble();

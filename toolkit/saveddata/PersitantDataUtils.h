@@ -22,6 +22,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Storage.h"
 #include "engine/reflect/Fields.h"
 
@@ -79,6 +80,14 @@ public:
             return LoadOutcome::Unreadable;
         }
         return obj ? LoadOutcome::Loaded : LoadOutcome::Unreadable;
+    }
+
+    /// SaveData's text handed to engine::BackgroundWriter: returns at once, the file
+    /// is written off the caller's thread (outcomes through BackgroundWriter).
+    template <class T>
+    static void SaveDataInBackground(const std::string& subPath, const T& obj)
+    {
+        engine::BackgroundWriter::Write(GetFullPersitantPath(subPath), engine::ToJsonText(obj));
     }
 
     /// A record read from JSON text; empty for a blank text or "null"; throws

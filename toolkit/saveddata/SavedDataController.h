@@ -11,7 +11,14 @@
 //
 // SaveData() fires onStoredPlayerDataUpdated, then writes the whole record. A
 // listener that throws is logged and the file is written all the same; a write that
-// fails is logged and the record stays in memory, so the next SaveData() writes it.
+// fails is logged (as an exception naming the file) and the record stays in memory,
+// so the next SaveData() writes it.
+//
+// With `saveInBackground` the record is turned into text at once but the durable
+// write (file and folder synced) is done by engine::BackgroundWriter, off the frame;
+// a failure is logged on the main thread at the next frame or save, and the next
+// SaveData() writes the whole record again as before. The controller waits for its
+// last write when it is destroyed and when the application quits.
 //
 // An unreadable saved file is never written over:
 //   - a file whose text yields no record (malformed JSON, a rejected record, an
@@ -25,12 +32,15 @@
 //     file, which may hold far more, survives for a later build or a manual repair.
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Storage.h"
 #include "toolkit/saveddata/PersitantDataUtils.h"
 
@@ -43,11 +53,15 @@ public:
     engine::Event<> onStoredPlayerDataUpdated;
     /// The file's path relative to the persistent data folder (set in the scene).
     std::string dataPath;
+    /// Writes go to the background writer (the game's scene); off: written before
+    /// SaveData returns.
+    bool saveInBackground = false;
 
     template <class F>
     static void Reflect(F& f)
     {
         f.Field("dataPath", &SavedDataController::dataPath);
+        f.Field("saveInBackground", &SavedDataController::saveInBackground);
     }
 
     /// The live record, loaded (or created and saved) on first use.
@@ -70,13 +84,29 @@ public:
             engine::Log::Exception("unknown error in a listener of onStoredPlayerDataUpdated");
         }
         const DataType& data = SavedData();
+        ReportBackgroundWrites();
         if (unreadableFileInPlace_ && !KeepUnreadableFileAside()) return;
         try {
-            PersitantDataUtils::SaveData(dataPath, data);
+            if (saveInBackground)
+                PersitantDataUtils::SaveDataInBackground(dataPath, data);
+            else
+                PersitantDataUtils::SaveData(dataPath, data);
         } catch (const std::exception& e) {
             engine::Log::Exception(e);
         }
     }
+
+    /// Waits for the background writes of this record and reports their outcome.
+    void FlushSaves()
+    {
+        if (!saveInBackground) return;
+        engine::BackgroundWriter::Flush();
+        ReportBackgroundWrites();
+    }
+
+    void Update() override { ReportBackgroundWrites(); }
+    void OnApplicationQuit() override { FlushSaves(); }
+    void OnDestroy() override { FlushSaves(); }
 
     /// Replaces the live record by a fresh one and saves it.
     void ResetData()
@@ -130,7 +160,17 @@ private:
         return false;
     }
 
+    /// Logs the background writes that failed since the last look.
+    void ReportBackgroundWrites()
+    {
+        if (!saveInBackground || !engine::BackgroundWriter::HasResults()) return;
+        engine::BackgroundWriter::TakeResults(PersitantDataUtils::GetFullPersitantPath(dataPath), writeResults_);
+        for (const engine::BackgroundWriter::Result& r : writeResults_)
+            if (!r.ok) engine::Log::Exception(std::runtime_error(r.error));
+    }
+
     std::optional<DataType> savedData;
+    std::vector<engine::BackgroundWriter::Result> writeResults_;
     /// An unreadable file still sits at the path: saves must not replace it.
     bool unreadableFileInPlace_ = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/Fields.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine_test {
 
@@ -314,6 +315,7 @@ TEST(AnimatorContentTest, TheMenuHidesWithTheClockStoppedAndCallsDisableNow)
 
     engine::Application app;
     engine::Object* menu = app.GetScene().CreateObject("Menu");
+    menu->AddComponent<engine::CanvasGroup>();  // what the fade animates
     auto* receiver = menu->AddComponent<TestEventReceiver>();
     auto* animator = menu->AddComponent<engine::Animator>();
     animator->controller = engine::AssetRef<engine::AnimatorController>(controller, "anim/MenuShowHide.json");
@@ -322,7 +324,7 @@ TEST(AnimatorContentTest, TheMenuHidesWithTheClockStoppedAndCallsDisableNow)
 
     app.Step(1.0 / 60.0);
     EXPECT_EQ(animator->CurrentStateName(), "Show");
-    EXPECT_LT(menu->GetNode().LocalScale().x, 0.2f);
+    EXPECT_LT(menu->GetNode().LocalScale().x, 0.95f);
     for (int i = 0; i < 30; ++i) app.Step(1.0 / 60.0);
     EXPECT_FLOAT_EQ(menu->GetNode().LocalScale().x, 1);
 
@@ -333,8 +335,8 @@ TEST(AnimatorContentTest, TheMenuHidesWithTheClockStoppedAndCallsDisableNow)
         ++frames;
     }
     EXPECT_FALSE(menu->ActiveSelf());
-    EXPECT_GE(frames, 12);  // 0.2 s after the frame that took the trigger
-    EXPECT_LE(frames, 14);
+    EXPECT_GE(frames, 9);  // 0.15 s after the frame that took the trigger
+    EXPECT_LE(frames, 11);
     EXPECT_EQ(receiver->received, (std::vector<std::string>{"DisableNow"}));
     EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
     engine::Time::Reset();

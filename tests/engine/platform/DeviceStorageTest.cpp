@@ -21,8 +21,13 @@ protected:
         char pattern[] = "/tmp/tf_storage_XXXXXX";
         dir = mkdtemp(pattern);
     }
-    ~StorageTest() override { fs::remove_all(dir); }
+    ~StorageTest() override
+    {
+        engine::Storage::SetPersistentDataPath(previous_);  // the test program's own folder
+        fs::remove_all(dir);
+    }
     std::string dir;
+    const std::string previous_ = engine::Storage::PersistentDataPath();
 };
 
 TEST_F(StorageTest, WholeFilesAreWrittenReplacedReadAndDeleted)
@@ -70,6 +75,7 @@ TEST_F(StorageTest, ThePlatformFolderIsNamedAfterTheApplication)
     const char* was = std::getenv("XDG_DATA_HOME");
     const std::string previous = was ? was : "";
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    engine::Storage::SetPersistentDataPath("");  // the platform's (the fixture puts the test folder back)
     engine::AppConfig config;
     config.organization = "Studio";
     config.application = "Game";

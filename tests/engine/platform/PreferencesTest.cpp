@@ -22,7 +22,7 @@ using engine::Preferences;
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    PreferencesTest()
+    PreferencesTest() : previous_(engine::Storage::PersistentDataPath())
     {
         char pattern[] = "/tmp/tf_prefs_XXXXXX";
         dir = mkdtemp(pattern);
@@ -31,10 +31,11 @@ protected:
     }
     ~PreferencesTest() override
     {
-        engine::Storage::SetPersistentDataPath("");  // back to the platform's folder, found when next asked
+        engine::Storage::SetPersistentDataPath(previous_);  // the test program's own folder
         Preferences::Reload();
         fs::remove_all(dir);
     }
+    std::string previous_;
     std::string FileText() const
     {
         std::ifstream in(Preferences::FilePath());

@@ -17,7 +17,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "game/app/PlaySession.h"
+#include "game/app/AppController.h"
+#include "game/app/PlayDriver.h"
 #include "game/characters/Player.h"
 #include "game/core/CoreController.h"
 
@@ -41,14 +42,15 @@ protected:
             << (errors.empty() ? "" : errors.front().ToString());
         core_ = app_->GetScene().FindComponent<CoreController>();
         ASSERT_NE(core_, nullptr);
-        engine::Object* o = app_->GetScene().CreateObject("Session");
+        engine::Object* o = app_->GetScene().CreateObject("Driver");
         o->SetActive(false);
-        auto* session = o->AddComponent<PlaySession>();
-        session->core = core_;
-        session->useFirstSeed = true;
-        session->firstSeed = 2;
+        auto* driver = o->AddComponent<PlayDriver>();
+        driver->app = app_->GetScene().FindComponent<AppController>();
+        driver->useFirstSeed = true;
+        driver->firstSeed = 2;
         o->SetActive(true);
-        Step();  // the level is warmed up and started; what the window sent on opening is gone
+        // The driver taps the main menu's play control; the mouse then plays the run.
+        for (int i = 0; i < 30 && core_->GameStateMachine.CurrentState() != &core_->GS_STARTED; ++i) Step();
     }
     void TearDown() override
     {

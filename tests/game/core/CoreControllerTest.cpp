@@ -2,6 +2,8 @@
 // and their seeds, mirroring, building replacement, the states and events, revive,
 // the section passage, the run's player and enemies, and the level plan printed by
 // --print-level.
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "game/core/CoreDefProvider.h"
 #include "game/core/GroundGenerator.h"
 #include "game/core/GroundTileTemplate.h"
+#include "game/core/IInputsListener.h"
 #include "game/core/LevelPlan.h"
 #include "game/core/ScoreController.h"
 #include "game/core/Section.h"
@@ -371,6 +374,128 @@ TEST_F(CoreControllerTest, EveryEnemyDeathScoresOnceAcrossReusedEnemies)
         for (const engine::Ref<AI>& ai : ais) ai->deathHandler->DieNow();
         EXPECT_EQ(scores, static_cast<int>(ais.size())) << "run " << run;
     }
+}
+
+/// A revive brings the player back to the run: steered again, and a second death is a
+/// second game over.
+TEST_F(CoreControllerTest, ARevivedPlayerIsSteeredAgainAndCanDieAgain)
+{
+    Build();
+    int over = 0;
+    auto sub = core->onGameOver.Subscribe([&] { ++over; });
+    core->Warmup(0);
+    core->Go();
+    Frames(2);
+    Player* player = core->CurrentPlayer();
+    ASSERT_NE(player, nullptr);
+    player->Die();
+    ASSERT_EQ(over, 1);
+    EXPECT_EQ(core->GetCurrentInputsListener(), nullptr) << "nobody steers during the game over";
+
+    core->Revive();
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED);
+    EXPECT_FALSE(player->Dead());
+    ASSERT_EQ(core->GetCurrentInputsListener(), static_cast<IInputsListener*>(player));
+    const glm::vec3 before = player->GetNode().Position();
+    for (int i = 0; i < 30; ++i) {
+        core->GetCurrentInputsListener()->InputMove(glm::vec3(1, 0, 0), 1.0f);
+        Frames(1);
+    }
+    EXPECT_GT(glm::distance(before, player->GetNode().Position()), 0.5f) << "the revived player runs again";
+
+    player->Die();
+    EXPECT_TRUE(player->Dead());
+    EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_GAME_OVER);
+    EXPECT_EQ(over, 2);
+    EXPECT_FALSE(core->CanRevive()) << "one revive per run";
+}
+
+/// Coins of a run: one gain per kill from the enemy, per collapsed building from the
+/// building, and the level's reward from the player before the win is announced.
+TEST_F(CoreControllerTest, KillsCollapsesAndTheWinEarnCoinsFromWhereTheyHappened)
+{
+    Build();
+    std::vector<std::pair<int, std::string>> gains;
+    auto sub = core->currenciesController.onWinCurrencies.Subscribe(
+        [&](int count, engine::Node* from) { gains.emplace_back(count, from ? from->GetObject().GetName() : "none"); });
+    int coinsWhenWon = -1;
+    auto won = core->onGameWon.Subscribe([&] { coinsWhenWon = core->currenciesController.CurrenciesWon(); });
+    core->Warmup(4);
+    core->Go();
+    Frames(1);
+    const CoreCurrenciesDef& def = shipped_->currencies;
+
+    std::vector<engine::Ref<AI>> ais = AIManager::Instance()->allAis;
+    ASSERT_FALSE(ais.empty());
+    const std::string enemyName = ais[0]->GetObject().GetName();
+    ais[0]->deathHandler->DieNow();
+    ASSERT_EQ(gains.size(), 1u);
+    EXPECT_EQ(gains[0], std::make_pair(def.killReward, enemyName));
+
+    std::vector<Building*> buildings;
+    core->CurrentSection()->GetComponentsInChildren(buildings, false);
+    ASSERT_FALSE(buildings.empty());
+    const std::string buildingName = buildings[0]->GetObject().GetName();
+    buildings[0]->TakeDamages(1e9f, buildings[0]->GetNode().Position());
+    const auto buildingGain = std::make_pair(def.buildingReward, buildingName);
+    auto found = [&] { return std::find(gains.begin(), gains.end(), buildingGain) != gains.end(); };
+    for (int i = 0; i < 600 && !found(); ++i) Frames(1);  // the collapse takes a moment
+    EXPECT_TRUE(found()) << "the collapse pays from the building";
+
+    core->CurrentPlayer()->winHandler->DidWin();
+    ASSERT_FALSE(gains.empty());
+    EXPECT_EQ(gains.back(), std::make_pair(def.LevelReward(4), core->CurrentPlayer()->GetObject().GetName()));
+    int sum = 0;
+    for (const auto& g : gains) sum += g.first;
+    EXPECT_EQ(coinsWhenWon, sum) << "the win's coins are counted before the win is announced";
+
+    gains.clear();
+    core->Warmup(4);
+    Frames(1);
+    ASSERT_FALSE(AIManager::Instance()->allAis.empty());
+    AIManager::Instance()->allAis[0]->deathHandler->DieNow();
+    EXPECT_EQ(gains.size(), 1u) << "a warm-up leaves one subscription per building and enemy";
+}
+
+/// A warmed-up level waits behind the menus: its enemies neither chase nor hook the
+/// player until the run starts.
+TEST_F(CoreControllerTest, EnemiesWaitForTheRunToStart)
+{
+    Build();
+    core->Warmup(0);
+    std::vector<engine::Ref<AI>> ais = AIManager::Instance()->allAis;
+    ASSERT_FALSE(ais.empty());
+    std::vector<glm::vec3> at;
+    for (const auto& ai : ais) at.push_back(ai->GetNode().Position());
+    Frames(180);
+    for (size_t i = 0; i < ais.size(); ++i) EXPECT_LT(glm::distance(ais[i]->GetNode().Position(), at[i]), 0.01f) << i;
+    EXPECT_EQ(core->CurrentPlayer()->HookedAiCount(), 0);
+
+    core->Go();
+    Frames(60);
+    bool moved = false;
+    for (size_t i = 0; i < ais.size(); ++i) moved = moved || glm::distance(ais[i]->GetNode().Position(), at[i]) > 0.1f;
+    EXPECT_TRUE(moved) << "the enemies near the start run at the player once the run is played";
+}
+
+TEST(CoreCurrenciesDefTest, TheLevelRewardGrowsWithTheLevelUpToItsCap)
+{
+    CoreCurrenciesDef def;
+    def.levelReward = 10;
+    def.levelRewardPerLevel = 2;
+    def.levelRewardMax = 100;
+    struct Case {
+        std::int64_t level;
+        int reward;
+    };
+    for (const Case c : {Case{0, 10}, Case{1, 12}, Case{45, 100}, Case{46, 100}, Case{-3, 10},
+                         Case{std::numeric_limits<std::int64_t>::max(), 100}})
+        EXPECT_EQ(def.LevelReward(c.level), c.reward) << "level " << c.level;
+    def.levelRewardMax = 0;  // no cap
+    EXPECT_EQ(def.LevelReward(std::numeric_limits<std::int64_t>::max()), std::numeric_limits<int>::max());
+    def.levelReward = -5;
+    def.levelRewardPerLevel = -1;
+    EXPECT_EQ(def.LevelReward(10), 0);
 }
 
 }  // namespace

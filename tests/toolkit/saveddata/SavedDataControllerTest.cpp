@@ -92,12 +92,14 @@ TEST_F(GenericSavedDataControllerTest, ListenersRunBeforeEveryWrite)
     EXPECT_EQ(folder.Read("progress.json"), R"({"level":5,"sound":false})");
 }
 
-TEST_F(GenericSavedDataControllerTest, DataPathIsAnAuthoredField)
+TEST_F(GenericSavedDataControllerTest, DataPathAndBackgroundSavingAreAuthoredFields)
 {
     const engine::TypeInfo& type = engine::TypeOf<ProgressSavedDataController>();
-    ASSERT_EQ(type.fields.size(), 1u);
+    ASSERT_EQ(type.fields.size(), 2u);
     EXPECT_EQ(type.fields[0]->Name(), "dataPath");
+    EXPECT_EQ(type.fields[1]->Name(), "saveInBackground");
     EXPECT_TRUE(type.fields[0]->Saved());
+    EXPECT_TRUE(type.fields[1]->Saved());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A fresh persistent data folder for one test: created under the system temp folder,
 // made the engine's persistent data path, and removed (with everything in it) when
-// the helper goes. The user's own data folder is never touched.
+// the helper goes, the previous path put back (the test program's own temporary
+// folder, tests/support/TestDataFolder.cpp). The user's own data folder is never touched.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "tf-saved-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
+        previous_ = engine::Storage::PersistentDataPath();
         engine::Storage::SetPersistentDataPath(path_);
     }
     ~TempDataFolder()
@@ -32,7 +34,7 @@ public:
              it.increment(ec))
             if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(path_, ec);
-        engine::Storage::SetPersistentDataPath("");
+        engine::Storage::SetPersistentDataPath(previous_);
     }
     TempDataFolder(const TempDataFolder&) = delete;
     TempDataFolder& operator=(const TempDataFolder&) = delete;
@@ -67,6 +69,7 @@ public:
 
 private:
     std::string path_;
+    std::string previous_;
 };
 
 }  // namespace testing_support

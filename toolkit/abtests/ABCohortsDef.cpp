@@ -1,0 +1,5 @@
+#include "toolkit/abtests/ABCohortsDef.h"
+
+#include "engine/reflect/Fields.h"
+
+ENGINE_REGISTER_TYPE(Varn::Toolkit::ABTests::ABCohortsDef)

@@ -1,0 +1,5 @@
+#include "toolkit/ui/SortingLayer.h"
+
+#include "engine/reflect/Fields.h"
+
+ENGINE_REGISTER_COMPONENT(Varn::Toolkit::UI::SortingLayer)

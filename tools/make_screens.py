@@ -1,0 +1,387 @@
+#!/usr/bin/env python3
+"""Writes the game's screens (the "Menus" canvas) into content/scenes/Main.json.
+
+    tools/make_screens.py        replaces the scene's "Menus" object (added when missing)
+
+The menus are authored here rather than by hand because a screen is many small
+objects: this script builds them from a few helpers (rect, text, button...) so that
+sizes, colours and fonts stay consistent. Edit this file, run it, then check with
+`./build/tetherfling --check-content` and look at the screens (README: screenshots).
+The rest of the scene is left as it is.
+
+Layout: a canvas authored for 1080x1920 (portrait) and scaled by the screen's height,
+so the screens keep their proportions on 540x960 to 1080x1920, and in landscape the
+columns of the portrait layout sit in the middle with the corner controls in the
+corners, nothing overlapping. Texts are keys of content/locales (ui.*) through LocalizedText,
+or numbers written by counters through localized formats.
+"""
+import json
+import os
+
+SCENE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes", "Main.json")
+
+WHITE = [1, 1, 1, 1]
+INK = [0.08, 0.09, 0.14, 1]
+OVERLAY = [0.05, 0.06, 0.1, 0.72]
+PANEL = [0.12, 0.14, 0.22, 0.96]
+GREEN = [0.22, 0.78, 0.42, 1]
+ORANGE = [1.0, 0.6, 0.16, 1]
+BLUE = [0.25, 0.55, 0.95, 1]
+GREY = [0.55, 0.58, 0.66, 1]
+GOLD = [1.0, 0.82, 0.2, 1]
+SHADOW = [0, 0, 0, 0.35]
+BOLD = "fonts/DejaVuSans-Bold.ttf"
+
+_ids = set()
+_auto = [0]
+
+
+def auto_id(prefix):
+    _auto[0] += 1
+    return "%s%d" % (prefix, _auto[0])
+
+
+def wrapper(oid):
+    """A TextWrapper that writes the rich text on its own object (listed, so it works
+    whether or not the object is active when it is first written)."""
+    return {"$type": "TextWrapper", "autoFind": False, "tmTexts": ["#" + oid]}
+
+
+def ident(name):
+    assert name not in _ids, name
+    _ids.add(name)
+    return name
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {
+        "$type": "RectTransform",
+        "anchorMin": list(anchor_min),
+        "anchorMax": list(anchor_max if anchor_max is not None else anchor_min),
+        "pivot": list(pivot),
+        "anchoredPosition": list(pos),
+        "sizeDelta": list(size),
+    }
+
+
+def stretch(margin=0):
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * margin, -2 * margin))
+
+
+def obj(name, components, children=None, oid=None, active=True):
+    o = {"name": name}
+    if oid:
+        o["id"] = ident(oid)
+    if not active:
+        o["active"] = False
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(color, sprite=None, raycast=False, **extra):
+    c = {"$type": "Image", "color": list(color), "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite.replace(".png", ".json")
+    c.update(extra)
+    return c
+
+
+def rich(text="", size=64, color=WHITE, bold=True, align="MiddleCenter", outline=0, fit=False):
+    """A rich text; `fit` shrinks it to its rectangle (labels, whose length depends on
+    the language), never below a third of its size."""
+    c = {
+        "$type": "RichText",
+        "text": text,
+        "fontSize": size,
+        "alignment": align,
+        "color": list(color),
+        "raycastTarget": False,
+    }
+    if bold:
+        c["font"] = BOLD
+    if outline:
+        c["outlineWidth"] = outline
+        c["outlineColor"] = [0.02, 0.03, 0.06, 1]
+    if fit:
+        c["autoSize"] = True
+        c["fontSizeMin"] = round(size / 3)
+    return c
+
+
+def label(name, key, r, size=64, color=WHITE, bold=True, align="MiddleCenter", outline=0, oid=None, fit=True):
+    """A text that shows the translation of `key`."""
+    oid = oid or auto_id("text")
+    return obj(name, [r, rich("", size, color, bold, align, outline, fit=fit), wrapper(oid),
+                      {"$type": "LocalizedText", "key": key}], oid=oid)
+
+
+def counter(name, oid, fmt, r, size=64, color=WHITE, outline=0, duration=0.35, bump=True, fit=False):
+    """A number written through the localized format `fmt` (empty: the bare number);
+    `fit` for a number shown at once with words around it (not one that counts)."""
+    comps = [r, rich("0", size, color, True, "MiddleCenter", outline, fit=fit), wrapper(oid)]
+    c = {"$type": "UIIncrementableCounter", "incDuration": duration, "text": "#" + oid}
+    if fmt:
+        c["localized"] = True
+        c["strFormat"] = fmt
+    if bump:
+        comps.append({"$type": "Animator", "controller": "anim/CounterBump.json", "unscaledTime": True})
+        c["animator"] = "#" + oid
+    comps.append(c)
+    return obj(name, comps, oid=oid)
+
+
+def button(name, target, method, r, color, key=None, size=64, oid=None, extra=None, sprite=None):
+    """A coloured button that runs `method` on `target` when clicked, with a drop shadow
+    (`sprite`: the face's shape, a plain rectangle by default)."""
+    oid = oid or "btn" + name
+    shadow = obj("Shadow", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -12), (0, 0)), image(SHADOW, sprite)])
+    face = obj("Face", [stretch(), image(color, sprite)], [label("Label", key, stretch(), size)] if key else None,
+               oid=oid + "_face")
+    return obj(name, [r, image([1, 1, 1, 0], raycast=True),
+                      {"$type": "Button", "targetGraphic": "#" + oid + "_face",
+                       "onClickCalls": [{"target": "#" + target, "method": method}]}],
+               [shadow, face] + (extra or []), oid=oid)
+
+
+def menu(name, oid, kind, fields, children, hide_on_back=False):
+    comps = [stretch(), {"$type": "CanvasGroup"},
+             {"$type": "Animator", "controller": "anim/MenuShowHide.json", "unscaledTime": True},
+             dict({"$type": kind, "animator": "#" + oid, "hideOnBack": hide_on_back}, **fields)]
+    return obj(name, comps, children, oid=oid)
+
+
+def toggle(name, oid, target, method, r):
+    """A switch: a track that is grey when off and green when on, with a knob."""
+    off = obj("Off", [stretch(), image(GREY)], [obj("Knob", [rect((0, 0.5), (0, 0.5), (0, 0.5), (10, 0), (80, 80)),
+                                                                image(WHITE, "textures/disc.png")])],
+              oid=oid + "_off")
+    on = obj("On", [stretch(), image(GREEN)], [obj("Knob", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-10, 0), (80, 80)),
+                                                              image(WHITE, "textures/disc.png")])], oid=oid + "_on")
+    return obj(name, [r, image([1, 1, 1, 0], raycast=True),
+                      {"$type": "Toggle", "graphic": "#" + oid + "_on", "targetGraphic": "#" + oid,
+                       "onValueChangedCalls": [{"target": "#" + target, "method": method}]},
+                      {"$type": "UIToggleOffGraphic", "offGraphic": "#" + oid + "_off", "toggle": "#" + oid}],
+               [off, on], oid=oid)
+
+
+def main_menu():
+    return menu("MainMenu", "mainMenu", "UIMainMenu",
+                {"version": "#mainVersion", "level": "#mainLevel", "bestScore": "#mainBest",
+                 "settings": "#settings"}, [
+                    # The whole screen starts the run; the controls above it take their own taps.
+                    obj("PlayButton", [stretch(), {"$type": "UITouchable"},
+                                       {"$type": "Button", "onClickCalls": [{"target": "#mainMenu",
+                                                                              "method": "StartGame"}]}],
+                        oid="playButton"),
+                    label("Title", "ui.title", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -230), size=(1000, 170)),
+                          112, WHITE, outline=8),
+                    counter("Level", "mainLevel", "ui.level", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -420),
+                                                                 size=(800, 110)), 84, GOLD, outline=6, bump=False, fit=True),
+                    counter("Best", "mainBest", "ui.best", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -540),
+                                                              size=(800, 80)), 56, WHITE, outline=5, bump=False, fit=True),
+                    obj("TapToPlay", [rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 250), size=(820, 170)),
+                                      image([0, 0, 0, 0.35])],
+                        [label("Label", "ui.tap_to_play", stretch(), 92, WHITE, outline=6)]),
+                    button("SettingsButton", "mainMenu", "OpenSettings",
+                           rect((0, 1), pivot=(0, 1), pos=(40, -40), size=(260, 110)), BLUE, "ui.settings", 44),
+                    obj("Version", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(800, 60)),
+                                    rich("", 36, [1, 1, 1, 0.8], False), wrapper("mainVersion")], oid="mainVersion"),
+                ])
+
+
+def hud_menu():
+    gauge = obj("HealthGauge", [rect(size=(0, 0)), {"$type": "UIAlignToWorldTarget", "keepAligned": True}], [
+        obj("Bar", [rect(pos=(0, 260), size=(200, 30)), image(INK)], [
+            obj("Fill", [rect((0, 0), (1, 1), (0, 0.5), (0, 0), (-8, -8)), image(GREEN, type="Filled",
+                                                                                fillMethod="Horizontal")],
+                oid="hpFill"),
+        ]),
+    ], oid="hpAlign")
+    return menu("CoreGame", "coreGame", "UICoreGame",
+                {"level": "#hudLevel", "score": "#hudScore", "combo": "#hudCombo", "hpGaugeCont": "#hpCont",
+                 "hpGauge": "#hpCont", "hpGaugeImage": "#hpFill", "hpGaugeAlign": "#hpAlign",
+                 "hpColorGradient": {"colorKeys": [{"color": [0.9, 0.2, 0.15], "time": 0},
+                                                   {"color": [1.0, 0.8, 0.2], "time": 0.5},
+                                                   {"color": [0.3, 0.85, 0.4], "time": 1}],
+                                     "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 1, "time": 1}]}}, [
+                    obj("HealthGaugeCont", [rect(size=(0, 0)),
+                                            {"$type": "UIIncrementableGauge", "gaugeImage": "#hpFill",
+                                             "incSpeed": 2, "decSpeed": 2}], [gauge], oid="hpCont"),
+                    counter("Level", "hudLevel", "ui.level", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -60),
+                                                                size=(600, 70)), 48, WHITE, outline=5, fit=True),
+                    obj("LevelProgress", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -140), size=(900, 90)),
+                                          {"$type": "UILevelSectionsProgression", "startSection": "#progStart",
+                                           "sectionTemplate": "#progTemplate", "sectionsCont": "#progCont"}], [
+                        obj("Row", [rect(size=(900, 90)), {"$type": "HorizontalLayout", "spacing": 18}], [
+                            section_marker("Start", "progStart", True),
+                            obj("Sections", [rect(size=(560, 90)), {"$type": "HorizontalLayout", "spacing": 18}],
+                                oid="progCont"),
+                        ]),
+                        section_marker("SectionTemplate", "progTemplate", False, active=False),
+                    ], oid="levelProgress"),
+                    counter("Score", "hudScore", "", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250), size=(600, 130)),
+                            112, WHITE, outline=8, duration=0.2),
+                    counter("Combo", "hudCombo", "ui.combo", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380),
+                                                                size=(400, 90)), 72, ORANGE, outline=6, duration=0.1),
+                ])
+
+
+def section_marker(name, oid, with_level, active=True):
+    """A progress marker: a dot, green once done, white and larger while played."""
+    anim = {"$type": "Animator", "controller": "anim/SectionMarker.json", "unscaledTime": True}
+    level = obj("LevelCont", [stretch(), image(ORANGE, "textures/disc.png")],
+                [obj("LevelText", [stretch(), rich("1", 40, WHITE, True), wrapper(oid + "_text")],
+                     oid=oid + "_text")], oid=oid + "_level", active=with_level)
+    return obj(name, [rect(size=(90, 90) if with_level else (60, 60)), {"$type": "CanvasGroup"}, anim,
+                      {"$type": "UISection", "anim": "#" + oid, "levelTxt": "#" + oid + "_text",
+                       "levelCont": "#" + oid + "_level"}],
+               [obj("Dot", [stretch(), image(WHITE, "textures/disc.png")]), level], oid=oid, active=active)
+
+
+def game_over_menu():
+    ring = obj("Timer", [rect(size=(420, 420), pos=(0, 40)),
+                         image([1, 1, 1, 0.25], "textures/disc.png")], [
+        obj("Fill", [stretch(), image(GOLD, "textures/disc.png", type="Filled", fillMethod="Radial360",
+                                      fillOrigin=2, fillClockwise=False)], oid="reviveFill"),
+        obj("Inner", [stretch(24), image(PANEL, "textures/disc.png")]),
+    ])
+    respawn = obj("RespawnCont", [stretch(),
+                                  {"$type": "UIIncrementableGauge", "gaugeImage": "#reviveFill", "incSpeed": 4,
+                                   "decSpeed": 4}], [
+        ring,
+        button("ReviveButton", "gameOver", "Revive", rect(pos=(0, 40), size=(330, 330)), GREEN, "ui.revive", 56,
+               oid="reviveButton", sprite="textures/disc.png"),
+        label("Hint", "ui.revive_hint", rect(pos=(0, -230), size=(900, 80)), 44, WHITE, False),
+        button("NoThanksButton", "gameOver", "NoThanks", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 260),
+                                                             size=(520, 120)), GREY, "ui.no_thanks", 48,
+               oid="noThanksButton"),
+    ], oid="respawnCont")
+    retry = obj("RetryCont", [stretch()], [
+        button("RetryButton", "gameOver", "Retry", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 300), size=(640, 190)),
+               ORANGE, "ui.retry", 80, oid="retryButton"),
+    ], oid="retryCont")
+    return menu("GameOver", "gameOver", "UIGameOver",
+                {"scoreCounter": "#overScore", "levelCounter": "#overLevel", "retryCont": "#retryCont",
+                 "respawnCont": "#respawnCont", "respawnGauge": "#respawnCont"}, [
+                    obj("Overlay", [stretch(), image(OVERLAY, raycast=True), {"$type": "UIInputBlocker"}]),
+                    label("Title", "ui.game_over", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -220), size=(1000, 150)),
+                          110, [1, 0.4, 0.35, 1], outline=8),
+                    counter("Level", "overLevel", "ui.level", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -390),
+                                                                 size=(800, 80)), 56, WHITE, outline=5, bump=False, fit=True),
+                    counter("Score", "overScore", "ui.score", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -480),
+                                                                 size=(800, 90)), 64, GOLD, outline=5, duration=0.6,
+                            bump=False),
+                    respawn,
+                    retry,
+                ])
+
+
+def victory_menu():
+    multiply = button("MultiplyButton", "victory", "MultiplyCoins",
+                      rect((0.5, 0), pivot=(0.5, 0), pos=(0, 560), size=(640, 170)), BLUE, None, 60,
+                      oid="multiplyButton", extra=[
+                          obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(40, 10), size=(96, 96)),
+                                       image(WHITE, "textures/coin.png")]),
+                          obj("Caption", [rect(pos=(50, 24), size=(460, 80)), rich("", 60, WHITE, True),
+                                          wrapper("multiplyText")], oid="multiplyText"),
+                          label("Hint", "ui.watch_video", rect(pos=(50, -40), size=(460, 50)), 34, WHITE, False),
+                      ])
+    return menu("Victory", "victory", "UIVictory",
+                {"scoreCounter": "#winScore", "levelCounter": "#winLevel", "best": "#winBest",
+                 "multiplyOffer": "#multiplyOffer", "multiplyButton": "#multiplyButton",
+                 "multiplyText": "#multiplyText"}, [
+                    obj("Overlay", [stretch(), image([0.05, 0.1, 0.08, 0.55], raycast=True),
+                                    {"$type": "UIInputBlocker"}]),
+                    counter("Level", "winLevel", "ui.level_complete", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -240),
+                                                                         size=(1000, 130)), 84, GOLD, outline=7,
+                            bump=False, fit=True),
+                    counter("Score", "winScore", "ui.score", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -420),
+                                                                size=(800, 110)), 80, WHITE, outline=6, duration=0.8,
+                            bump=False),
+                    obj("Best", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -560), size=(520, 100)), image(GOLD)],
+                        [label("Label", "ui.new_best", stretch(), 56, INK)], oid="winBest"),
+                    multiply,
+                    button("ContinueButton", "victory", "Continue", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 300),
+                                                                         size=(640, 190)), GREEN, "ui.continue", 80,
+                           oid="continueButton"),
+                ])
+
+
+def settings_menu():
+    def row(key, y, widget):
+        return obj(key, [rect(pos=(0, y), size=(760, 130))], [
+            label("Label", key, rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(460, 100)), 56, WHITE, True,
+                  "MiddleLeft"),
+            widget,
+        ])
+
+    panel = obj("Panel", [rect(size=(880, 1160)), image(PANEL, raycast=True), {"$type": "UIInputBlocker"}], [
+        label("Title", "ui.settings", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -60), size=(800, 120)), 84, WHITE,
+              outline=6),
+        row("ui.vibration", 250, toggle("VibrationToggle", "vibrationToggle", "settings", "ToggleVibrate",
+                                        rect((1, 0.5), pivot=(1, 0.5), size=(200, 100)))),
+        row("ui.sound", 90, toggle("AudioToggle", "audioToggle", "settings", "ToggleAudio",
+                                   rect((1, 0.5), pivot=(1, 0.5), size=(200, 100)))),
+        button("PrivacyButton", "settings", "ShowGdpr", rect(pos=(0, -110), size=(560, 120)), BLUE, "ui.privacy",
+               50, oid="gdprButton"),
+        obj("Version", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 230), size=(800, 60)),
+                        rich("", 36, [1, 1, 1, 0.7], False), wrapper("settingsVersion")], oid="settingsVersion"),
+        button("CloseButton", "settings", "Hide", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(520, 130)),
+               ORANGE, "ui.close", 56, oid="closeButton"),
+    ])
+    return menu("Settings", "settings", "UISettings",
+                {"version": "#settingsVersion", "vibrationToggle": "#vibrationToggle",
+                 "audioToggle": "#audioToggle", "gdprButton": "#gdprButton"}, [
+                    obj("Overlay", [stretch(), image([0, 0, 0, 0.5], raycast=True), {"$type": "UIInputBlocker"}]),
+                    panel,
+                ], hide_on_back=True)
+
+
+def hud_holder():
+    counter_obj = obj("Coins", [rect((1, 1), pivot=(1, 1), pos=(-40, -40), size=(330, 110)),
+                                image([0, 0, 0, 0.35])], [
+        obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(90, 90)), image(WHITE, "textures/coin.png")],
+            oid="coinIcon"),
+        counter("Count", "coinCount", "", rect((1, 0.5), pivot=(1, 0.5), pos=(-20, 0), size=(210, 90)), 60, GOLD,
+                outline=5, duration=0.4),
+    ])
+    coin = obj("FlyingCoin", [rect(size=(72, 72)), image(WHITE, "textures/coin.png"), {"$type": "PooledObject"},
+                              {"$type": "UIMoveToTarget", "animDuration": 0.55, "autoStart": False,
+                               "destroyOnEnd": True,
+                               "xCurve": {"keys": [[0, 0, 0, 0], [1, 1, 2, 0]]},
+                               "yCurve": {"keys": [[0, 0, -1.5, -1.5], [1, 1, 2.5, 0]]}}],
+               oid="flyingCoin", active=False)
+    return obj("Hud", [stretch(), {"$type": "UIHud", "uiCoins": "#uiCoins"},
+                       {"$type": "UICoins", "coinsCounter": "#coinCount", "poppingCurrencyTemplate": "#flyingCoin",
+                        "currencyTargetPos": "#coinIcon", "poppingCont": "#poppingCont",
+                        "collectCoinSFX": {"clip": "audio/pop.json"},
+                        "collectCoinDoneSFX": {"clip": "audio/hit.json"}}],
+               [counter_obj, obj("Popping", [stretch()], oid="poppingCont"), coin], oid="uiCoins")
+
+
+def menus():
+    root = obj("Menus", [
+        rect(),
+        {"$type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1, "sortingOrder": 10},
+        {"$type": "UIMenusController", "defaultMenu": "#mainMenu"},
+        {"$type": "UIRootController", "appController": "#app", "mainMenu": "#mainMenu", "coreGame": "#coreGame",
+         "gameOver": "#gameOver", "victory": "#victory", "hud": "#uiCoins", "levelProgress": "#levelProgress"},
+        {"$type": "LocalizationManager", "localesList": "locales/Locales.json", "autoSetLang": True},
+    ], [main_menu(), hud_menu(), game_over_menu(), victory_menu(), hud_holder(), settings_menu()], oid="menus")
+    return root
+
+
+def main():
+    with open(SCENE, encoding="utf-8") as f:
+        scene = json.load(f)
+    objects = [o for o in scene["objects"] if o.get("name") != "Menus"]
+    objects.append(menus())
+    scene["objects"] = objects
+    with open(SCENE, "w", encoding="utf-8") as f:
+        f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")
+
+
+if __name__ == "__main__":
+    main()
