@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "game/characters/AI.h"
 #include "game/characters/AIManager.h"
 #include "game/characters/AiSpawner.h"
@@ -15,6 +16,7 @@
 #include "game/characters/CamController.h"
 #include "game/characters/DeathHandler.h"
 #include "game/characters/Player.h"
+#include "game/characters/SectionGate.h"
 #include "game/characters/TransparencyChecker.h"
 #include "game/characters/WinHandler.h"
 #include "game/core/CoreController.h"
@@ -103,10 +105,14 @@ void CoreController::OnKillAi(AI* ai)
 void CoreController::SetupBuildingRewards()
 {
     buildingSubscriptions_.clear();
-    Section* section = currentSection_.Get();
-    if (!section) return;
+    // In sequence every section is built at the warm-up: all are subscribed then.
     std::vector<Building*> buildings;
-    section->GetComponentsInChildren(buildings, false);
+    if (InSequence()) {
+        for (const BuiltSectionInfo& info : sections_)
+            if (Section* s = info.section.Get()) s->GetComponentsInChildren(buildings, false);
+    } else if (Section* section = currentSection_.Get()) {
+        section->GetComponentsInChildren(buildings, false);
+    }
     for (Building* building : buildings) {
         if (building->GetObject().IsDestroying()) continue;  // swapped for a replacement
         buildingSubscriptions_.push_back(building->onBreak.Subscribe([this, ref = engine::Ref<Building>(building)] {
@@ -139,4 +145,38 @@ void CoreController::SetupCam()
     if (TransparencyChecker* checker = transparencyChecker.Get())
         checker->Setup(player, rig ? rig->cam.Get() : nullptr);
     if (rig) rig->Setup(player ? &player->GetNode() : nullptr);
+}
+
+void CoreController::SetupGates()
+{
+    std::vector<SectionGate*> gates;
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        Section* s = sections_[i].section.Get();
+        if (!s) continue;
+        gates.clear();
+        s->GetComponentsInChildren(gates, true);
+        for (SectionGate* gate : gates) gate->Setup(this, static_cast<int>(i));
+    }
+}
+
+bool CoreController::SeenByCamera(const glm::vec3& lo, const glm::vec3& hi) const
+{
+    const CamController* rig = cam.Get();
+    const engine::Camera* camera = rig ? rig->cam.Get() : nullptr;
+    if (!camera) return false;
+    const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
+    // Outside when all eight corners lie beyond one plane of the view volume.
+    int outside[6] = {};
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec4 c = viewProj * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return false;
+    return true;
 }
