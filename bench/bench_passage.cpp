@@ -95,7 +95,11 @@ int main(int argc, char** argv)
     struct Frame {
         double ms;
         long long allocations;
+        char kind;  // 'P' the passage itself, 'R' the release of a section, '-' any other
     };
+    long long passageAllocations = 0, releaseAllocations = 0;
+    int passageFrames = 0, releaseFrames = 0;
+    double worstPassage = 0, worstRelease = 0;
     double worstAround = 0, worstElsewhere = 0;
     long long allocationsAround = 0;
     int framesAround = 0, allocatingAround = 0, passages = 0, won = 0;
@@ -108,14 +112,23 @@ int main(int argc, char** argv)
         level.app.Step(kFrame);
         recent.clear();
         int passageStart = -1, resumeAt = -1;
+        int sectionsAlive = level.core->BuiltSectionCount();
         std::vector<std::pair<int, int>> windows;  // [first, last] frames around a passage
         const auto* previous = level.core->GameStateMachine.CurrentState();
         for (int f = 0; f < kMaxRunFrames && !level.Ended(); ++f) {
             const auto t0 = std::chrono::steady_clock::now();
             const long long n = bench::CountAllocations([&] { level.app.Step(kFrame); });
             const auto t1 = std::chrono::steady_clock::now();
-            recent.push_back({std::chrono::duration<double, std::milli>(t1 - t0).count(), n});
             const auto* state = level.core->GameStateMachine.CurrentState();
+            char kind = '-';
+            if (state == &level.core->GS_SECTION_ENDING || state == &level.core->GS_SECTION_TRANSTION ||
+                previous == &level.core->GS_SECTION_TRANSTION)
+                kind = 'P';
+            int alive = 0;
+            for (int k = 0; k < level.core->BuiltSectionCount(); ++k) alive += level.core->BuiltSection(k) != nullptr;
+            if (alive < sectionsAlive) kind = 'R';
+            sectionsAlive = alive;
+            recent.push_back({std::chrono::duration<double, std::milli>(t1 - t0).count(), n, kind});
             if (state == &level.core->GS_SECTION_ENDING && previous != state) passageStart = f;
             if (state == &level.core->GS_STARTED && previous == &level.core->GS_SECTION_TRANSTION) resumeAt = f;
             if (passageStart >= 0 && resumeAt >= 0) {
@@ -130,6 +143,16 @@ int main(int argc, char** argv)
             bool around = false;
             for (const auto& w : windows)
                 around = around || (static_cast<int>(f) >= w.first && static_cast<int>(f) <= w.second);
+            const Frame& fr = recent[f];
+            if (fr.kind == 'P') {
+                passageAllocations += fr.allocations;
+                ++passageFrames;
+                worstPassage = std::max(worstPassage, fr.ms);
+            } else if (fr.kind == 'R') {
+                releaseAllocations += fr.allocations;
+                ++releaseFrames;
+                worstRelease = std::max(worstRelease, fr.ms);
+            }
             if (around) {
                 worstAround = std::max(worstAround, recent[f].ms);
                 allocationsAround += recent[f].allocations;
@@ -146,6 +169,10 @@ int main(int argc, char** argv)
                 worstAround, worstAround <= 4.0 ? "ok" : "MISSED", worstElsewhere);
     bench::PrintAllocationsPerFrame("frame around a passage once warm", allocationsAround, framesAround);
     std::printf("frames around a passage that allocate: %d of %d\n", allocatingAround, framesAround);
+    std::printf("the passage itself (gate reached to play resumed): worst frame %.3f ms\n", worstPassage);
+    bench::PrintAllocationsPerFrame("frame of the passage itself", passageAllocations, passageFrames);
+    std::printf("the release of a section left behind: worst frame %.3f ms\n", worstRelease);
+    bench::PrintAllocationsPerFrame("frame releasing a section", releaseAllocations, releaseFrames);
     benchmark::Shutdown();
     return 0;
 }

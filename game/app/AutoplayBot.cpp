@@ -129,7 +129,9 @@ void AutoplayBot::BuildGrid(Section& section)
     gridSection_ = &section;
     const ::CoreDef* def = core ? core->CoreDef() : nullptr;
     tileSize_ = def && def->ground.tilesSize > 0 ? def->ground.tilesSize : 2.0f;
-    std::vector<GroundTileTemplate*> tiles;
+    // Scratch lists kept between sections: once grown, a new section allocates nothing.
+    std::vector<GroundTileTemplate*>& tiles = tileScratch_;
+    tiles.clear();
     if (GroundGenerator* ground = section.Ground()) ground->GetComponentsInChildren(tiles, false);
     glm::ivec2 lo(1 << 30), hi(-(1 << 30));
     auto keyOf = [this](const glm::vec3& p) {
@@ -157,9 +159,11 @@ void AutoplayBot::BuildGrid(Section& section)
     queue_.assign(cells_.size(), 0);
     path_.clear();
     path_.reserve(cells_.size());
-    std::vector<WinZone*> zones;
+    std::vector<WinZone*>& zones = zoneScratch_;
+    zones.clear();
     section.GetComponentsInChildren(zones, false);
-    std::vector<SectionGate*> gates;
+    std::vector<SectionGate*>& gates = gateScratch_;
+    gates.clear();
     section.GetComponentsInChildren(gates, false);
     zones_.clear();
     for (WinZone* z : zones) zones_.push_back({&z->GetObject(), z->trigger, z->buildingToBreak});

@@ -41,6 +41,8 @@ class Section;
 class WinZone;
 class Player;
 class Building;
+class GroundTileTemplate;
+class SectionGate;
 
 class AutoplayBot final : public engine::Component {
 public:
@@ -114,6 +116,9 @@ private:
     std::vector<int> path_;
     std::vector<Goal> zones_;
     std::vector<Building*> buildingScratch_;  // refilled at every search
+    std::vector<GroundTileTemplate*> tileScratch_;
+    std::vector<WinZone*> zoneScratch_;
+    std::vector<SectionGate*> gateScratch_;
     float nextPlan_ = 0;
     bool down_ = false;
     bool liftedLastFrame_ = false;

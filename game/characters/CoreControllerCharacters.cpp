@@ -61,16 +61,21 @@ void CoreController::SetupAis()
     Player* player = currentPlayer_.Get();
     Section* section = currentSection_.Get();
     engine::Object* cont = dynamicCont_.Get();
+    // Scratch lists kept from one call to the next: spawning the next section's enemies
+    // in the middle of a level allocates nothing once they have grown.
+    std::vector<AiSpawner*>& spawners = spawnerScratch_;
+    spawners.clear();
     if (section && cont) {
-        std::vector<AiSpawner*> spawners;
         section->GetComponentsInChildren(spawners, false);
         for (AiSpawner* spawner : spawners) spawner->Spawn(player, &cont->GetNode());
     }
     if (AIManager* manager = AIManager::Instance()) {
         // RegisterAiToKill does not touch the list, but a callback might: walk a snapshot.
-        const std::vector<engine::Ref<AI>> ais = manager->allAis;
+        std::vector<engine::Ref<AI>>& ais = aiScratch_;
+        ais.assign(manager->allAis.begin(), manager->allAis.end());
         for (const engine::Ref<AI>& ai : ais)
             if (AI* a = ai.Get()) RegisterAiToKill(a);
+        ais.clear();
     }
 }
 
@@ -87,10 +92,9 @@ void CoreController::RegisterAiToKill(AI* ai)
     DeathHandler* death = ai ? ai->deathHandler.Get() : nullptr;
     if (!death) return;
     // The enemy holds the token: registering again replaces it, and going back to the
-    // pool drops it, so one death is one score.
-    ai->killSubscription = death->onDie.Subscribe([this, ref = engine::Ref<AI>(ai)] {
-        if (AI* a = ref.Get()) OnKillAi(a);
-    });
+    // pool drops it, so one death is one score. The callback therefore never outlives
+    // the enemy, and two pointers fit in the callback without a heap block.
+    ai->killSubscription = death->onDie.Subscribe([this, ai] { OnKillAi(ai); });
 }
 
 void CoreController::OnKillAi(AI* ai)

@@ -75,6 +75,7 @@ class CamController;
 class TransparencyChecker;
 class Player;
 class AI;
+class AiSpawner;
 
 class CoreController final : public CoreBehaviour {
 public:
@@ -221,6 +222,8 @@ private:
     };
     std::vector<BuiltSectionInfo> sections_;
     std::vector<int> leaving_;  // indices of the sections left behind, not yet released
+    std::vector<AiSpawner*> spawnerScratch_;
+    std::vector<engine::Ref<AI>> aiScratch_;
 };
 
 extern template const engine::TypeInfo& engine::TypeOf<CoreController>();
