@@ -8,10 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/characters/AI.h"
 #include "game/characters/AIManager.h"
 #include "game/characters/AiSpawner.h"
+#include "game/characters/BodyCharacterController.h"
 #include "game/characters/Building.h"
 #include "game/characters/CamController.h"
 #include "game/characters/DeathHandler.h"
@@ -129,6 +131,17 @@ void CoreController::SetupBuildingRewards()
 void CoreController::RevivePlayer()
 {
     if (Player* player = currentPlayer_.Get()) player->Revive();
+}
+
+void CoreController::StopPlayer()
+{
+    Player* player = currentPlayer_.Get();
+    if (!player) return;
+    player->InputCancel();
+    BodyCharacterController* controller = player->bodyCharacterController.Get();
+    engine::Rigidbody* body = controller ? controller->GetComponent<engine::Rigidbody>() : nullptr;
+    if (!body) body = player->GetComponent<engine::Rigidbody>();
+    if (body) body->SetVelocity(glm::vec3(0.0f, body->Velocity().y, 0.0f));
 }
 
 engine::Node* CoreController::PlayerNode() const

@@ -254,6 +254,7 @@ void CoreController::ReleaseUnseenSections()
 void CoreController::OnSectionGateReached(int sectionIndex)
 {
     if (!InSequence() || GameStateMachine.CurrentState() != &GS_STARTED || sectionIndex != currentSectionIndex_) return;
+    StopPlayer();
     EndSection();
 }
 

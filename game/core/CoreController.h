@@ -189,6 +189,9 @@ private:
     /// Subscribes the current section's buildings to their collapse reward.
     void SetupBuildingRewards();
     void RevivePlayer();
+    /// The player stops where it stands (its steering and its body's motion): nobody
+    /// steers it through a passage.
+    void StopPlayer();
     /// The player's node (none without a player).
     engine::Node* PlayerNode() const;
     void EnterGame();
