@@ -67,7 +67,12 @@ protected:
         core->debugForceMirrorX = c.mirrorX;
         core->debugForceMirrorZ = c.mirrorZ;
         core->WarmupSeeded(5, 7);
+        // A gate counts only for the current section, and only while the run is played.
+        core->OnSectionGateReached(0);
+        EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WARMUP);
         core->Go();
+        core->OnSectionGateReached(1);
+        EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED);
     }
 
     bool Ended() const
