@@ -6,8 +6,9 @@
 // Light) and RenderSettings (fog, ambient, sky) make the FrameSetup; then, taken
 // from the scene's registry of enabled components (Scene::Enabled, in the order
 // they were enabled; that order breaks every tie below):
-//   1. opaque meshes (render queue below 3000), grouped by material, mesh and
-//      sub-mesh: one DrawBatch per group with every instance's world matrix;
+//   1. opaque meshes (render queue below 3000), grouped by material, mesh,
+//      sub-mesh and the renderer's colorAdd: one DrawBatch per group with every
+//      instance's world matrix (a non-zero colorAdd is set on the device around it);
 //   2. blob shadows: a dark transparent disc under each renderer with
 //      castShadows, at the height of its lowest point, all in one batch;
 //   3. transparent meshes (queue 3000 and above) back to front, neighbours
@@ -102,6 +103,7 @@ private:
         const Mesh* mesh;
         const Material* material;
         glm::mat4 model;
+        glm::vec4 colorAdd;  // MeshRenderer::colorAdd
     };
     void FillSetup(FrameSetup& setup, const Camera* camera) const;
     void CollectItems(const glm::vec3& cameraPosition);

@@ -143,6 +143,7 @@ struct GLDevice::Impl {
     glm::mat4 viewProj{1.0f};
     glm::mat4 uiProj{1.0f};
     glm::vec3 camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, -1};
+    glm::vec4 colorAdd{0.0f};  // SetColorAdd: added to the materials' "_ColorAdd"
     std::uint64_t frameSerial = 0;
     std::int64_t frameIndex = 0;
     bool inFrame = false;
@@ -386,7 +387,7 @@ void GLDevice::Impl::SetMaterialColors(const Program& p, const Material& m, bool
     if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(m.GetColor(PropColor())));
     if (p.tint >= 0) glUniform4fv(p.tint, 1, glm::value_ptr(m.GetColor(PropTint())));
     if (p.colorAdd >= 0) {
-        glm::vec4 add = m.HasProperty(PropColorAdd()) ? m.GetColor(PropColorAdd()) : kBlack;
+        glm::vec4 add = (m.HasProperty(PropColorAdd()) ? m.GetColor(PropColorAdd()) : kBlack) + colorAdd;
         glUniform4fv(p.colorAdd, 1, glm::value_ptr(add));
     }
     if (p.emission >= 0) {
@@ -580,6 +581,7 @@ void GLDevice::BeginFrame(const FrameSetup& setup)
     Impl& d = *impl_;
     current_ = RenderStats{};
     d.frame = setup;
+    d.colorAdd = glm::vec4(0.0f);
     d.inFrame = true;
     ++d.frameSerial;
     ++d.frameIndex;
@@ -673,6 +675,11 @@ void GLDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& material
     current_.drawCalls += 1;
     current_.triangles += static_cast<std::int64_t>(n / 3) * static_cast<std::int64_t>(count);
     current_.instances += static_cast<int>(count);
+}
+
+void GLDevice::SetColorAdd(const glm::vec4& add)
+{
+    impl_->colorAdd = add;
 }
 
 void GLDevice::DrawLines(const LineVertex* vertices, size_t count, float width, const Material* material)
