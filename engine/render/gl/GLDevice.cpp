@@ -143,6 +143,8 @@ struct GLDevice::Impl {
     glm::mat4 viewProj{1.0f};
     glm::mat4 uiProj{1.0f};
     glm::vec3 camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, -1};
+    bool viewMirrors = false;  // the frame's view flips the winding
+    bool frontCw = false;      // the glFrontFace in force
     glm::vec4 colorAdd{0.0f};  // SetColorAdd: added to the materials' "_ColorAdd"
     std::uint64_t frameSerial = 0;
     std::int64_t frameIndex = 0;
@@ -596,7 +598,9 @@ void GLDevice::BeginFrame(const FrameSetup& setup)
     glViewport(setup.viewport.x, setup.viewport.y, setup.viewport.z, setup.viewport.w);
     // A view that mirrors (a left-handed camera: +X right, +Y up, looking down +Z)
     // turns counter-clockwise front faces clockwise on screen.
-    glFrontFace(glm::determinant(glm::mat3(setup.view)) < 0.0f ? GL_CW : GL_CCW);
+    d.viewMirrors = glm::determinant(glm::mat3(setup.view)) < 0.0f;
+    d.frontCw = d.viewMirrors;
+    glFrontFace(d.frontCw ? GL_CW : GL_CCW);
     d.ApplyState(true, true, false, false);  // depth writes on, or the clear would skip depth
     glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     glClearDepthf(1.0f);
@@ -662,6 +666,13 @@ void GLDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& material
     d.Use(*p, kind == Kind::UI);
     d.SetMaterialColors(*p, material, p == &d.mesh[0]);
     d.SetState(depthTest, !blend, blend, offset, kind != Kind::UI);
+    // A mirroring model matrix (a section flipped by a negative scale) flips the
+    // winding once more; the renderer never mixes both kinds in one batch.
+    const bool cw = d.viewMirrors != (glm::determinant(glm::mat3(models[0])) < 0.0f);
+    if (cw != d.frontCw) {
+        glFrontFace(cw ? GL_CW : GL_CCW);
+        d.frontCw = cw;
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
 

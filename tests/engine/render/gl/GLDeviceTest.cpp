@@ -344,6 +344,29 @@ TEST_P(GLDeviceTest, SetColorAddBrightensTheBatchesThatFollowUntilSetBack)
     }
 }
 
+TEST_P(GLDeviceTest, AMirroredModelShowsItsOuterFacesLitAsTheUnmirroredOne)
+{
+    // A section flipped by a negative scale: the box's face towards the eye must be
+    // the one drawn (its winding flips with the matrix), lit like the plain box's.
+    engine::Mesh box = engine::MeshPrimitives::Box();
+    engine::Material m("Lit");
+    m.SetColor({0.5f, 0.5f, 0.5f, 1});
+    engine::FrameSetup s = Setup({0, 0, -2}, {0, 0, 0});
+    s.fog = false;
+    s.clearColor = {0, 0, 0, 1};
+    s.lightDirection = {0, 0, 1};
+    s.lightColor = glm::vec3(0.5f);
+    s.ambientColor = glm::vec3(0.2f);
+    for (const glm::vec3& scale : {glm::vec3(1), glm::vec3(-1, 1, 1), glm::vec3(1, 1, -1), glm::vec3(-1, 1, -1)}) {
+        SCOPED_TRACE(testing::Message() << scale.x << "," << scale.y << "," << scale.z);
+        const glm::mat4 model = glm::scale(glm::mat4(1.0f), scale);
+        device_->BeginFrame(s);
+        device_->DrawBatch(box, 0, m, &model, 1);
+        device_->EndFrame();
+        EXPECT_TRUE(Near(At(Read(), width_ / 2, height_ / 2), {89, 89, 89}, 2));
+    }
+}
+
 TEST_P(GLDeviceTest, ParticlesTakeTheAlphaOfTheirTexture)
 {
     // A soft sprite: opaque in the middle, clear at the rim.
