@@ -107,6 +107,8 @@ public:
     void UpdateCameraAmbiance(engine::Camera* cam);
     /// The shared working material of a special id, or none.
     std::shared_ptr<engine::Material> GetSpecialMat(const std::string& id) const;
+    /// Whether ambiancesDef names level `index` a fire level (false without one).
+    bool IsFireLevel(int index) const { return ambiancesDef && ambiancesDef->IsFireLevel(index); }
 
 protected:
     void InitInstance() override;
