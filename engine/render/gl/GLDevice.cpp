@@ -155,6 +155,16 @@ struct GLDevice::Impl {
         bool depthTest = true, depthWrite = true, blend = false, offset = false, cull = false;
     } state;
     GLuint currentProgram = 0;
+    /// The frame's view mirrors; the front face last set (-1: unknown).
+    bool viewMirrored = false;
+    int frontFaceCw = -1;
+    void SetFrontFace(bool modelMirrored)
+    {
+        const int cw = viewMirrored != modelMirrored ? 1 : 0;
+        if (cw == frontFaceCw) return;
+        glFrontFace(cw ? GL_CW : GL_CCW);
+        frontFaceCw = cw;
+    }
 
     bool Build(Program& p, const char* vs, const char* fs, const char* define);
     void Locate(Program& p);
@@ -594,7 +604,8 @@ void GLDevice::BeginFrame(const FrameSetup& setup)
     glViewport(setup.viewport.x, setup.viewport.y, setup.viewport.z, setup.viewport.w);
     // A view that mirrors (a left-handed camera: +X right, +Y up, looking down +Z)
     // turns counter-clockwise front faces clockwise on screen.
-    glFrontFace(glm::determinant(glm::mat3(setup.view)) < 0.0f ? GL_CW : GL_CCW);
+    d.viewMirrored = glm::determinant(glm::mat3(setup.view)) < 0.0f;
+    d.SetFrontFace(false);
     d.ApplyState(true, true, false, false);  // depth writes on, or the clear would skip depth
     glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     glClearDepthf(1.0f);
@@ -659,7 +670,15 @@ void GLDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& material
     GLuint tex = d.TextureFor(material);
     d.Use(*p, kind == Kind::UI);
     d.SetMaterialColors(*p, material, p == &d.mesh[0]);
-    d.SetState(depthTest, !blend, blend, offset, kind != Kind::UI);
+    // A mirrored model matrix (a negative scale) reverses the winding of what it
+    // draws: turn the front face for a batch of mirrored models only, and draw a
+    // batch that mixes both without culling.
+    size_t mirrored = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (glm::determinant(glm::mat3(models[i])) < 0.0f) ++mirrored;
+    const bool allMirrored = mirrored == count;
+    d.SetFrontFace(allMirrored);
+    d.SetState(depthTest, !blend, blend, offset, kind != Kind::UI && (mirrored == 0 || allMirrored));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
 
