@@ -26,6 +26,9 @@
 //   - a special material without a reference material is left out, with the error
 //     "AmbianceController special material {0} has no reference material";
 //   - without skyMatRef there is no SkyMat and the scene's sky is left as it is;
+//   - an ambiance's lightColor and ambientLight (when their alpha is above 0) colour
+//     dirLight and RenderSettings::ambientLight; an ambiance without them gets back
+//     the colours these had when the first ambiance was applied;
 //   - a debug override colour is written only to those of "_TintColor", "_ColorAdd"
 //     and "_EmissionColor" that the material has (writing the others would add them
 //     to it, and the next ambiance would then tint and light it).
@@ -135,6 +138,10 @@ private:
     AmbianceRef forcedAmbiance;
     int currentAmbianceIdx = 0;
     bool currentlyOnFire = false;
+    /// The scene's own light colours, taken at the first application.
+    bool sceneLightsTaken_ = false;
+    glm::vec4 sceneLightColor_{1.0f};
+    glm::vec4 sceneAmbientLight_{1.0f};
     std::string debugSkyColorKey_ = "debug_sky_color";
 };
 

@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/DesktopApp.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "game/ambiance/AmbianceController.h"
@@ -89,8 +90,8 @@ protected:
     std::vector<AmbianceTemplateSpawner*> spawners;
 };
 
-/// Every shipped ambiance, and its fire variant, sets the sky, the fog and a colour
-/// for every special material (one left out would keep the previous ambiance's), and
+/// Every shipped ambiance, and its fire variant, sets the sky, the fog, the lights and
+/// a colour for every special material (one left out would keep the previous ambiance's), and
 /// names a decoration for every spawner of the scene; no two look alike.
 TEST_F(ShippedAmbiancesTest, EveryAmbianceAppliesAllItsColoursAndDecorations)
 {
@@ -99,9 +100,19 @@ TEST_F(ShippedAmbiancesTest, EveryAmbianceAppliesAllItsColoursAndDecorations)
     for (const AmbianceTemplateSpawner* s : spawners) ids.insert(TemplateId(s));
     EXPECT_GE(ids.size(), 2u);
 
+    // The first level's ambiance keeps the scene's own lights: those come back after
+    // an ambiance with lights of its own.
+    const engine::Light* sun = scene->FindComponent<engine::Light>();
+    ASSERT_NE(sun, nullptr);
+    ASSERT_EQ(controller->CurrentAmbiance().Get(), Shipped().front().Get());
+    ASSERT_EQ(Shipped().front()->lightColor.a, 0.0f);
+    const glm::vec4 sceneLight = sun->color, sceneAmbient = engine::RenderSettings::ambientLight;
+
     engine::LogCapture log;
     std::vector<glm::vec4> looks;
-    for (const AmbianceRef& base : Shipped()) {
+    std::vector<AmbianceRef> order(Shipped().begin(), Shipped().end());
+    order.push_back(Shipped().front());  // back to the scene's lights
+    for (const AmbianceRef& base : order) {
         ASSERT_TRUE(base);
         SCOPED_TRACE(base.Path());
         for (const std::string& id : ids) {
@@ -118,6 +129,8 @@ TEST_F(ShippedAmbiancesTest, EveryAmbianceAppliesAllItsColoursAndDecorations)
             EXPECT_EQ(controller->SkyMat()->GetColor("_SkyColor1"), def.skyColor1);
             EXPECT_EQ(controller->SkyMat()->GetColor("_SkyColor2"), def.skyColor2);
             EXPECT_EQ(controller->SkyMat()->GetColor("_SkyColor3"), def.skyColor3);
+            EXPECT_EQ(sun->color, def.lightColor.a > 0 ? def.lightColor : sceneLight);
+            EXPECT_EQ(engine::RenderSettings::ambientLight, def.ambientLight.a > 0 ? def.ambientLight : sceneAmbient);
             for (const Ambiance::SpecialMatDef& sm : controller->ambiancesDef->specialsMatRef) {
                 SCOPED_TRACE(sm.id);
                 const Ambiance::SpecialColorDef* sc = def.GetSpecialColor(sm.id);
@@ -125,7 +138,8 @@ TEST_F(ShippedAmbiancesTest, EveryAmbianceAppliesAllItsColoursAndDecorations)
                 EXPECT_EQ(controller->GetSpecialMat(sm.id)->Color(), sc->color);
             }
         }
-        looks.push_back(base->skyColor2 + base->GetSpecialColor("ground")->color * 2.0f);
+        if (looks.size() < Shipped().size())
+            looks.push_back(base->skyColor2 + base->GetSpecialColor("ground")->color * 2.0f);
     }
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
     for (size_t i = 0; i < looks.size(); ++i)
