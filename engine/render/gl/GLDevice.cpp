@@ -143,8 +143,6 @@ struct GLDevice::Impl {
     glm::mat4 viewProj{1.0f};
     glm::mat4 uiProj{1.0f};
     glm::vec3 camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, -1};
-    bool viewMirrors = false;  // the frame's view flips the winding
-    bool frontCw = false;      // the glFrontFace in force
     glm::vec4 colorAdd{0.0f};  // SetColorAdd: added to the materials' "_ColorAdd"
     std::uint64_t frameSerial = 0;
     std::int64_t frameIndex = 0;
@@ -158,6 +156,16 @@ struct GLDevice::Impl {
         bool depthTest = true, depthWrite = true, blend = false, offset = false, cull = false;
     } state;
     GLuint currentProgram = 0;
+    /// The frame's view mirrors; the front face last set (-1: unknown).
+    bool viewMirrored = false;
+    int frontFaceCw = -1;
+    void SetFrontFace(bool modelMirrored)
+    {
+        const int cw = viewMirrored != modelMirrored ? 1 : 0;
+        if (cw == frontFaceCw) return;
+        glFrontFace(cw ? GL_CW : GL_CCW);
+        frontFaceCw = cw;
+    }
 
     bool Build(Program& p, const char* vs, const char* fs, const char* define);
     void Locate(Program& p);
@@ -598,9 +606,9 @@ void GLDevice::BeginFrame(const FrameSetup& setup)
     glViewport(setup.viewport.x, setup.viewport.y, setup.viewport.z, setup.viewport.w);
     // A view that mirrors (a left-handed camera: +X right, +Y up, looking down +Z)
     // turns counter-clockwise front faces clockwise on screen.
-    d.viewMirrors = glm::determinant(glm::mat3(setup.view)) < 0.0f;
-    d.frontCw = d.viewMirrors;
-    glFrontFace(d.frontCw ? GL_CW : GL_CCW);
+    d.viewMirrored = glm::determinant(glm::mat3(setup.view)) < 0.0f;
+    d.frontFaceCw = -1;
+    d.SetFrontFace(false);
     d.ApplyState(true, true, false, false);  // depth writes on, or the clear would skip depth
     glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     glClearDepthf(1.0f);
@@ -665,14 +673,15 @@ void GLDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& material
     GLuint tex = d.TextureFor(material);
     d.Use(*p, kind == Kind::UI);
     d.SetMaterialColors(*p, material, p == &d.mesh[0]);
-    d.SetState(depthTest, !blend, blend, offset, kind != Kind::UI);
-    // A mirroring model matrix (a section flipped by a negative scale) flips the
-    // winding once more; the renderer never mixes both kinds in one batch.
-    const bool cw = d.viewMirrors != (glm::determinant(glm::mat3(models[0])) < 0.0f);
-    if (cw != d.frontCw) {
-        glFrontFace(cw ? GL_CW : GL_CCW);
-        d.frontCw = cw;
-    }
+    // A mirrored model matrix (a negative scale) reverses the winding of what it
+    // draws: turn the front face for a batch of mirrored models only, and draw a
+    // batch that mixes both without culling (the renderer keeps them apart).
+    size_t mirrored = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (glm::determinant(glm::mat3(models[i])) < 0.0f) ++mirrored;
+    const bool allMirrored = mirrored == count;
+    d.SetFrontFace(allMirrored);
+    d.SetState(depthTest, !blend, blend, offset, kind != Kind::UI && (mirrored == 0 || allMirrored));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
 

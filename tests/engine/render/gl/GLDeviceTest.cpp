@@ -261,6 +261,45 @@ TEST_P(GLDeviceTest, ColourTermsOfTheMeshShaders)
     }
 }
 
+// A negative scale reverses the winding of what a model draws: a mirrored box must
+// still show its lit outside, alone, in a batch of mirrored boxes, or in a batch that
+// mixes both.
+TEST_P(GLDeviceTest, MirroredModelsShowTheirLitOutside)
+{
+    engine::Mesh box = engine::MeshPrimitives::Box({1, 1, 1});
+    engine::Material m("Lit");
+    m.SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    engine::FrameSetup s = Setup({0, 6, -4}, {0, 0, 0});
+    s.fog = false;
+    s.clearColor = {0, 0, 0, 1};
+    s.lightDirection = {0, -1, 0};  // straight down onto the top faces
+    s.lightColor = glm::vec3(0.5f);
+    s.ambientColor = glm::vec3(0.2f);
+    const Rgb lit{89, 89, 89};  // 0.5 × (0.2 + 0.5)
+    const glm::mat4 left = glm::translate(glm::mat4(1), {1.5f, 0, 0});
+    const glm::mat4 right = glm::translate(glm::mat4(1), {-1.5f, 0, 0});
+    const glm::vec3 mirrorX(-1, 1, 1), mirrorZ(1, 1, -1);
+    struct Case {
+        const char* name;
+        std::vector<glm::mat4> models;
+    };
+    const Case cases[] = {
+        {"plain", {left, right}},
+        {"mirrored along X", {glm::scale(left, mirrorX), glm::scale(right, mirrorX)}},
+        {"mirrored along Z", {glm::scale(left, mirrorZ), glm::scale(right, mirrorZ)}},
+        {"mixed batch", {left, glm::scale(right, mirrorX)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device_->BeginFrame(s);
+        device_->DrawBatch(box, 0, m, c.models.data(), c.models.size());
+        device_->EndFrame();
+        std::vector<std::uint8_t> px = Read();
+        for (const glm::vec3 top : {glm::vec3(1.5f, 0.5f, 0), glm::vec3(-1.5f, 0.5f, 0)})
+            EXPECT_TRUE(Near(At(px, ColumnOf(s, top), RowOf(s, top)), lit, 3)) << top.x;
+    }
+}
+
 TEST_P(GLDeviceTest, InstancesShareOneDrawCallAndAnEditedMeshIsUploadedAgain)
 {
     engine::Mesh quad = engine::MeshPrimitives::Quad({4, 4});
