@@ -65,6 +65,6 @@ sox -R -m \
     -v 0.5 "|sox -R -n -r $rate -c 2 -p ${arp%:}" \
     -v 0.6 "|sox -R -n -r $rate -c 2 -p ${bass%:}" \
     -v 0.25 "|sox -R -n -r $rate -c 2 -p ${tick%:}" \
-    -C 1 "$out/music_play.ogg" lowpass 8000 gain -n -6
+    -C 1 "$out/music_play.ogg" lowpass 8000 gain -n -3
 printf '{"$type": "AudioClipAsset", "file": "audio/%s.ogg"}\n' music_play > "$out/music_play.json"
 echo "make_sounds.sh: wrote $(ls "$out" | wc -l) files to $out"
