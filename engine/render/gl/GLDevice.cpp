@@ -143,6 +143,9 @@ struct GLDevice::Impl {
     glm::mat4 viewProj{1.0f};
     glm::mat4 uiProj{1.0f};
     glm::vec3 camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, -1};
+    bool viewMirrors = false;  // the frame's view flips the winding
+    bool frontCw = false;      // the glFrontFace in force
+    glm::vec4 colorAdd{0.0f};  // SetColorAdd: added to the materials' "_ColorAdd"
     std::uint64_t frameSerial = 0;
     std::int64_t frameIndex = 0;
     bool inFrame = false;
@@ -386,7 +389,7 @@ void GLDevice::Impl::SetMaterialColors(const Program& p, const Material& m, bool
     if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(m.GetColor(PropColor())));
     if (p.tint >= 0) glUniform4fv(p.tint, 1, glm::value_ptr(m.GetColor(PropTint())));
     if (p.colorAdd >= 0) {
-        glm::vec4 add = m.HasProperty(PropColorAdd()) ? m.GetColor(PropColorAdd()) : kBlack;
+        glm::vec4 add = (m.HasProperty(PropColorAdd()) ? m.GetColor(PropColorAdd()) : kBlack) + colorAdd;
         glUniform4fv(p.colorAdd, 1, glm::value_ptr(add));
     }
     if (p.emission >= 0) {
@@ -580,6 +583,7 @@ void GLDevice::BeginFrame(const FrameSetup& setup)
     Impl& d = *impl_;
     current_ = RenderStats{};
     d.frame = setup;
+    d.colorAdd = glm::vec4(0.0f);
     d.inFrame = true;
     ++d.frameSerial;
     ++d.frameIndex;
@@ -594,7 +598,9 @@ void GLDevice::BeginFrame(const FrameSetup& setup)
     glViewport(setup.viewport.x, setup.viewport.y, setup.viewport.z, setup.viewport.w);
     // A view that mirrors (a left-handed camera: +X right, +Y up, looking down +Z)
     // turns counter-clockwise front faces clockwise on screen.
-    glFrontFace(glm::determinant(glm::mat3(setup.view)) < 0.0f ? GL_CW : GL_CCW);
+    d.viewMirrors = glm::determinant(glm::mat3(setup.view)) < 0.0f;
+    d.frontCw = d.viewMirrors;
+    glFrontFace(d.frontCw ? GL_CW : GL_CCW);
     d.ApplyState(true, true, false, false);  // depth writes on, or the clear would skip depth
     glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     glClearDepthf(1.0f);
@@ -660,6 +666,13 @@ void GLDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& material
     d.Use(*p, kind == Kind::UI);
     d.SetMaterialColors(*p, material, p == &d.mesh[0]);
     d.SetState(depthTest, !blend, blend, offset, kind != Kind::UI);
+    // A mirroring model matrix (a section flipped by a negative scale) flips the
+    // winding once more; the renderer never mixes both kinds in one batch.
+    const bool cw = d.viewMirrors != (glm::determinant(glm::mat3(models[0])) < 0.0f);
+    if (cw != d.frontCw) {
+        glFrontFace(cw ? GL_CW : GL_CCW);
+        d.frontCw = cw;
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
 
@@ -673,6 +686,11 @@ void GLDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& material
     current_.drawCalls += 1;
     current_.triangles += static_cast<std::int64_t>(n / 3) * static_cast<std::int64_t>(count);
     current_.instances += static_cast<int>(count);
+}
+
+void GLDevice::SetColorAdd(const glm::vec4& add)
+{
+    impl_->colorAdd = add;
 }
 
 void GLDevice::DrawLines(const LineVertex* vertices, size_t count, float width, const Material* material)
