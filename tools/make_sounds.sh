@@ -9,8 +9,9 @@ mkdir -p "$out"
 command -v sox >/dev/null || { echo "make_sounds.sh: sox is not installed (make deps)" >&2; exit 1; }
 # hit: a short plucked knock
 sox -R -n -r 22050 -c 1 -b 16 "$out/hit.wav" synth 0.12 pluck 180 fade 0 0.12 0.08 gain -3
-# whoosh: filtered noise swelling and fading
-sox -R -n -r 22050 -c 1 -b 16 "$out/whoosh.wav" synth 0.45 pinknoise bandpass 900 1.5 fade q 0.2 0.45 0.25 gain -6
+# whoosh (the fling): pink noise between 300 Hz and 3.5 kHz bent up while it swells,
+# then falling away; normalised so it is heard over the hits
+sox -R -n -r 22050 -c 1 -b 16 "$out/whoosh.wav" synth 0.5 pinknoise highpass 300 lowpass 3500 bend 0.05,900,0.3 fade h 0.2 0.5 0.28 norm -3
 # win: a rising three-note chime
 sox -R -n -r 22050 -c 1 -b 16 "$out/win.wav" synth 0.18 sine 523.25 : synth 0.18 sine 659.25 : synth 0.4 sine 783.99 fade 0 0.4 0.3 gain -6
 # pop: a quick falling blip
@@ -40,4 +41,30 @@ sox -R -m \
     -v 0.4 "|sox -R \"$(chord 130.81 196.00 329.63)\" \"$(chord 110.00 220.00 261.63)\" -p" \
     -C 1 "$out/music.ogg" lowpass 3000 gain -n -6
 printf '{"$type": "AudioClipAsset", "file": "audio/%s.ogg"}\n' music > "$out/music.json"
+
+# music_play: the theme of a run, a 4 s loop at twice the pace of the menu's. Plucked
+# sixteenth notes over A minor, F, C and G, a plucked bass on every beat and a short
+# noise tick on every beat; every note dies out inside its step, so the loop joins as
+# cleanly as the menu's.
+arp=""
+for f in 440.00 523.25 659.25 880.00 659.25 523.25 659.25 523.25 \
+         349.23 440.00 523.25 698.46 523.25 440.00 523.25 440.00 \
+         523.25 659.25 783.99 1046.50 783.99 659.25 783.99 659.25 \
+         392.00 493.88 587.33 783.99 587.33 493.88 587.33 493.88; do
+    arp="$arp synth 0.125 pluck $f fade 0 0.125 0.11 :"
+done
+bass=""
+for f in 110.00 87.31 130.81 98.00; do
+    bass="$bass synth 0.5 pluck $f fade 0 0.5 0.45 : synth 0.5 pluck $f fade 0 0.5 0.45 :"
+done
+tick=""
+for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do
+    tick="$tick synth 0.03 whitenoise gain -6 highpass 5000 fade 0 0.03 0.028 pad 0 0.22 :"
+done
+sox -R -m \
+    -v 0.5 "|sox -R -n -r $rate -c 2 -p ${arp%:}" \
+    -v 0.6 "|sox -R -n -r $rate -c 2 -p ${bass%:}" \
+    -v 0.25 "|sox -R -n -r $rate -c 2 -p ${tick%:}" \
+    -C 1 "$out/music_play.ogg" lowpass 8000 gain -n -3
+printf '{"$type": "AudioClipAsset", "file": "audio/%s.ogg"}\n' music_play > "$out/music_play.json"
 echo "make_sounds.sh: wrote $(ls "$out" | wc -l) files to $out"

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws the UI's small textures into content/textures/ (standard library only).
 
-    tools/make_textures.py            writes coin.png and disc.png
+    tools/make_textures.py            writes coin.png, disc.png and particle.png
 
-coin.png  a gold coin with a rim and a shine (the coin counter and the coins that fly)
-disc.png  a white disc with a soft edge (round buttons and markers, tinted by the Image colour)
+coin.png      a gold coin with a rim and a shine (the coin counter and the coins that fly)
+disc.png      a white disc with a soft edge (round buttons and markers, tinted by the Image colour)
+particle.png  a white round sprite whose alpha falls off smoothly to its rim (dust, sparks,
+              debris and confetti; the particle colour tints it)
 """
 import math
 import os
@@ -62,10 +64,22 @@ def disc(x, y, size=64):
     return (255, 255, 255, 255 * coverage(d, size / 2 - 1.5))
 
 
+def particle(x, y, size=64):
+    """Solid in the middle, a smooth fall-off over the outer half, 0 at the rim."""
+    c = (size - 1) / 2
+    d = math.hypot(x - c, y - c) / (size / 2 - 1)
+    if d >= 1:
+        return (255, 255, 255, 0)
+    t = max(0.0, (d - 0.45) / 0.55)
+    a = 1 - t * t * (3 - 2 * t)
+    return (255, 255, 255, 255 * a)
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
     write_png(os.path.join(ROOT, "coin.png"), 64, coin)
     write_png(os.path.join(ROOT, "disc.png"), 64, disc)
+    write_png(os.path.join(ROOT, "particle.png"), 64, particle)
 
 
 if __name__ == "__main__":

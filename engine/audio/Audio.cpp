@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 struct State {
     std::vector<AudioSource*> sources;
+    AudioLimiter limiter;
     SDL_AudioDeviceID device = 0;
     int channels = 2;
     int rate = 48000;
@@ -125,7 +126,12 @@ void Audio::Mix(float* out, int frames, int channels, int rate)
         }
         src->MixInto(out, frames, channels, rate, AudioMixer::EffectiveGain(src->outputAudioMixerGroup));
     }
-    for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    S().limiter.Process(out, frames, channels, rate);
+}
+
+AudioLimiter& Audio::MasterLimiter()
+{
+    return S().limiter;
 }
 
 void Audio::Register(AudioSource* source)

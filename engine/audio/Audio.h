@@ -8,6 +8,8 @@
 // registers a scene system that calls Update with the frame's real delta.
 #include <vector>
 
+#include "engine/audio/AudioLimiter.h"
+
 namespace engine {
 
 class AudioSource;
@@ -26,8 +28,11 @@ public:
     static void DetachFrom(Scene& scene);
 
     /// Mixes `frames` interleaved frames of every playing source into `out`
-    /// (overwritten) and advances them. Silent when no listener is active.
+    /// (overwritten) and advances them, then runs the master limiter over the sum, so
+    /// every sample stays within [-1, 1]. Silent when no listener is active.
     static void Mix(float* out, int frames, int channels, int rate);
+    /// The soft limiter on the master sum (change its settings under Lock).
+    static AudioLimiter& MasterLimiter();
 
     // Source bookkeeping and the lock shared with the device thread.
     static void Register(AudioSource* source);

@@ -10,11 +10,14 @@ struct Group {
     int parent = -1;
     std::string parameter;
     float db = 0.0f;
+    float level = 0.0f;
 };
 
 std::vector<Group> DefaultTree()
 {
-    return {{"Master", -1, "MasterVolume", 0.0f}, {"SFX", 0, "SFXVolume", 0.0f}, {"Music", 0, "MusicVolume", 0.0f}};
+    return {{"Master", -1, "MasterVolume", 0.0f, 0.0f},
+            {"SFX", 0, "SFXVolume", 0.0f, 0.0f},
+            {"Music", 0, "MusicVolume", 0.0f, 0.0f}};
 }
 
 std::vector<Group>& Groups()
@@ -69,13 +72,27 @@ bool AudioMixer::AddGroup(const std::string& name, const std::string& parent, co
         p = Find(parent);
         if (p < 0) return false;
     }
-    Groups().push_back({name, p, parameter, 0.0f});
+    Groups().push_back({name, p, parameter, 0.0f, 0.0f});
     return true;
 }
 
 bool AudioMixer::HasGroup(const std::string& name)
 {
     return Find(name) >= 0;
+}
+
+bool AudioMixer::SetLevel(const std::string& group, float db)
+{
+    const int i = Find(group);
+    if (i < 0) return false;
+    Groups()[static_cast<std::size_t>(i)].level = db;
+    return true;
+}
+
+float AudioMixer::GetLevel(const std::string& group)
+{
+    const int i = Find(group);
+    return i < 0 ? 0.0f : Groups()[static_cast<std::size_t>(i)].level;
 }
 
 float AudioMixer::EffectiveGain(const std::string& group)
@@ -85,8 +102,9 @@ float AudioMixer::EffectiveGain(const std::string& group)
     float gain = 1.0f;
     const auto& g = Groups();
     for (int guard = 0; i >= 0 && guard < static_cast<int>(g.size()); ++guard) {
-        gain *= DbToLinear(g[static_cast<std::size_t>(i)].db);
-        i = g[static_cast<std::size_t>(i)].parent;
+        const Group& group = g[static_cast<std::size_t>(i)];
+        gain *= DbToLinear(group.db) * DbToLinear(group.level);
+        i = group.parent;
     }
     return gain;
 }

@@ -37,6 +37,8 @@ std::shared_ptr<Material> MaterialAsset::CreateMaterial() const
     for (const auto& [property, color] : colors) m->SetColor(property, color);
     for (const auto& [property, value] : floats) m->SetFloat(property, value);
     for (const std::string& k : keywords) m->EnableKeyword(k);
+    for (const auto& [property, texture] : textures)
+        if (texture) m->SetTexture(property, texture->GetTexture());
     return m;
 }
 

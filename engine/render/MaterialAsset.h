@@ -2,7 +2,11 @@
 // MaterialAsset: a material authored as content.
 //
 //     {"$type": "MaterialAsset", "shader": "Lit", "colors": {"_Color": [1, 0, 0, 1]},
-//      "floats": {"_Glossiness": 0.2}, "keywords": ["_EMISSION"], "renderQueue": 2000}
+//      "floats": {"_Glossiness": 0.2}, "keywords": ["_EMISSION"], "renderQueue": 2000,
+//      "textures": {"_MainTex": "textures/particle.json"}}
+//
+// Textures are TextureAsset files by path (a missing or broken one is a content
+// error of that file).
 //
 // Every renderer naming the same file shares one Material (they batch together);
 // a renderer that needs its own copies it (MeshRenderer::GetMaterial).
@@ -13,8 +17,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/reflect/AssetRef.h"
 #include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Material.h"
+#include "engine/render/TextureAsset.h"
 
 namespace engine {
 
@@ -26,6 +32,7 @@ public:
     std::map<std::string, float> floats;
     std::vector<std::string> keywords;
     int renderQueue = 2000;
+    std::map<std::string, AssetRef<TextureAsset>> textures;
 
     template <class F>
     static void Reflect(F& f)
@@ -36,6 +43,7 @@ public:
         f.Field("floats", &MaterialAsset::floats);
         f.Field("keywords", &MaterialAsset::keywords);
         f.Field("renderQueue", &MaterialAsset::renderQueue);
+        f.Field("textures", &MaterialAsset::textures);
     }
 
     /// Checks the shader name and builds the shared material.

@@ -32,6 +32,10 @@ public:
     bool castShadows = false;
     /// The materials drawn, by slot (from `materials` when left empty).
     std::vector<std::shared_ptr<Material>> sharedMaterials;
+    /// Added to every slot's "_ColorAdd" when drawn, for this renderer only (a hit
+    /// flash): no material copy is made; a renderer with a non-zero colorAdd is
+    /// drawn in a batch of its own (with any others of the same colorAdd).
+    glm::vec4 colorAdd{0.0f};
 
     template <class F>
     static void Reflect(F& f)
@@ -39,6 +43,7 @@ public:
         f.Field("materials", &MeshRenderer::materials);
         f.Field("castShadows", &MeshRenderer::castShadows);
         f.Field("sharedMaterials", &MeshRenderer::sharedMaterials, NotSaved);
+        f.Field("colorAdd", &MeshRenderer::colorAdd, NotAuthored);
     }
 
     /// The material of slot 0 (nullptr: none).

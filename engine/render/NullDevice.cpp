@@ -8,6 +8,7 @@ namespace engine {
 void NullDevice::BeginFrame(const FrameSetup& setup)
 {
     setup_ = setup;
+    colorAdd_ = glm::vec4(0.0f);
     current_ = RenderStats{};
     calls_.clear();
 }
@@ -28,6 +29,7 @@ void NullDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& materi
     c.renderQueue = material.renderQueue;
     c.count = count;
     c.firstPosition = glm::vec3(models[0][3]);
+    c.colorAdd = colorAdd_;
     calls_.push_back(c);
 }
 

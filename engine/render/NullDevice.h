@@ -21,6 +21,7 @@ public:
         size_t count = 0;               // instances, line vertices, particles or UI indices
         std::uint64_t textureId = 0;    // UI: the texture's id, 0 for none
         glm::vec3 firstPosition{0.0f};  // the first instance's translation
+        glm::vec4 colorAdd{0.0f};       // Batch: the SetColorAdd in force
     };
 
     NullDevice() { calls_.reserve(256); }
@@ -32,6 +33,7 @@ public:
     void DrawParticles(const ParticleVertex* particles, size_t count, const Material* material) override;
     void DrawUI(const UIVertex* vertices, size_t vertexCount, const std::uint32_t* indices, size_t indexCount,
                 const std::shared_ptr<const Texture>& texture, const glm::ivec4* clip = nullptr) override;
+    void SetColorAdd(const glm::vec4& add) override { colorAdd_ = add; }
     void EndFrame() override;
 
     /// The calls of the frame in progress, or of the last one once it ended.
@@ -43,6 +45,7 @@ private:
     std::vector<Call> calls_;
     FrameSetup setup_;
     std::int64_t frames_ = 0;
+    glm::vec4 colorAdd_{0.0f};
 };
 
 }  // namespace engine

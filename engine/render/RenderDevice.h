@@ -81,6 +81,10 @@ public:
     /// One draw call: `count` instances of one sub-mesh with one material.
     virtual void DrawBatch(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4* models,
                            size_t count) = 0;
+    /// A colour added to the material's "_ColorAdd" by the batches that follow, until
+    /// set again (a renderer's hit flash, Renderer sets it back to zero after each
+    /// such batch). BeginFrame starts every frame at zero.
+    virtual void SetColorAdd(const glm::vec4& add) { (void)add; }
     /// Line segments: vertices in pairs, `width` in world units.
     virtual void DrawLines(const LineVertex* vertices, size_t count, float width, const Material* material) = 0;
     /// Camera-facing particles.

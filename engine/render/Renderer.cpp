@@ -168,6 +168,9 @@ void Renderer::Render()
         if (a.materialId != b.materialId) return a.materialId < b.materialId;
         if (a.meshId != b.meshId) return a.meshId < b.meshId;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        if (a.mirrored != b.mirrored) return b.mirrored;
+        for (int k = 0; k < 4; ++k)
+            if (a.colorAdd[k] != b.colorAdd[k]) return a.colorAdd[k] < b.colorAdd[k];
         return ia < ib;
     });
     size_t firstTransparent = 0;
@@ -220,11 +223,12 @@ void Renderer::CollectItems(const glm::vec3& cameraPosition)
         glm::vec3 position(model[3]);
         glm::vec3 d = position - cameraPosition;
         float distance = glm::dot(d, d);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         for (size_t s = 0; s < mesh->SubMeshCount(); ++s) {
             const Material* material = r->SharedMaterialFor(s);
             if (!material) material = defaultMaterial_.get();
             items_.push_back(Item{material->Id(), mesh->Id(), static_cast<int>(s), material->renderQueue, distance,
-                                  mesh, material, model});
+                                  mesh, material, model, r->colorAdd, mirrored});
             order_.push_back(static_cast<std::uint32_t>(items_.size() - 1));
         }
         if (shadowsEnabled && r->castShadows) {
@@ -250,11 +254,16 @@ void Renderer::DrawItems(size_t begin, size_t end)
         size_t j = i;
         while (j < end) {
             const Item& it = items_[order_[j]];
-            if (it.materialId != first.materialId || it.meshId != first.meshId || it.subMesh != first.subMesh) break;
+            if (it.materialId != first.materialId || it.meshId != first.meshId || it.subMesh != first.subMesh ||
+                it.colorAdd != first.colorAdd || it.mirrored != first.mirrored)
+                break;
             matrices_.push_back(it.model);
             ++j;
         }
+        const bool added = first.colorAdd != glm::vec4(0.0f);
+        if (added) device_->SetColorAdd(first.colorAdd);
         device_->DrawBatch(*first.mesh, first.subMesh, *first.material, matrices_.data(), matrices_.size());
+        if (added) device_->SetColorAdd(glm::vec4(0.0f));
         i = j;
     }
 }

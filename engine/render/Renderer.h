@@ -6,8 +6,11 @@
 // Light) and RenderSettings (fog, ambient, sky) make the FrameSetup; then, taken
 // from the scene's registry of enabled components (Scene::Enabled, in the order
 // they were enabled; that order breaks every tie below):
-//   1. opaque meshes (render queue below 3000), grouped by material, mesh and
-//      sub-mesh: one DrawBatch per group with every instance's world matrix;
+//   1. opaque meshes (render queue below 3000), grouped by material, mesh,
+//      sub-mesh, the renderer's colorAdd and whether the world matrix mirrors: one
+//      DrawBatch per group with every instance's world matrix (a non-zero
+//      colorAdd is set on the device around it; a batch never mixes mirrored and
+//      plain matrices, so the device can set the winding per batch);
 //   2. blob shadows: a dark transparent disc under each renderer with
 //      castShadows, at the height of its lowest point, all in one batch;
 //   3. transparent meshes (queue 3000 and above) back to front, neighbours
@@ -102,6 +105,8 @@ private:
         const Mesh* mesh;
         const Material* material;
         glm::mat4 model;
+        glm::vec4 colorAdd;  // MeshRenderer::colorAdd
+        bool mirrored;       // the model matrix flips the winding (negative determinant)
     };
     void FillSetup(FrameSetup& setup, const Camera* camera) const;
     void CollectItems(const glm::vec3& cameraPosition);

@@ -95,6 +95,14 @@ void AmbianceController::SetAmbiance(const AmbianceRef& base, bool fire)
     currentAmbiance_ = base;
 
     engine::RenderSettings::fogColor = def->fogColor;
+    engine::Light* light = dirLight.Get();
+    if (!sceneLightsTaken_) {
+        sceneLightsTaken_ = true;
+        if (light) sceneLightColor_ = light->color;
+        sceneAmbientLight_ = engine::RenderSettings::ambientLight;
+    }
+    if (light) light->color = def->lightColor.a > 0.0f ? def->lightColor : sceneLightColor_;
+    engine::RenderSettings::ambientLight = def->ambientLight.a > 0.0f ? def->ambientLight : sceneAmbientLight_;
     ApplySpecialColor(def);
     if (skyMat_) {
         if (auto it = debugColors.find(debugSkyColorKey_); it != debugColors.end()) {

@@ -26,6 +26,9 @@
 //   - a special material without a reference material is left out, with the error
 //     "AmbianceController special material {0} has no reference material";
 //   - without skyMatRef there is no SkyMat and the scene's sky is left as it is;
+//   - an ambiance's lightColor and ambientLight (when their alpha is above 0) colour
+//     dirLight and RenderSettings::ambientLight; an ambiance without them gets back
+//     the colours these had when the first ambiance was applied;
 //   - a debug override colour is written only to those of "_TintColor", "_ColorAdd"
 //     and "_EmissionColor" that the material has (writing the others would add them
 //     to it, and the next ambiance would then tint and light it).
@@ -107,6 +110,8 @@ public:
     void UpdateCameraAmbiance(engine::Camera* cam);
     /// The shared working material of a special id, or none.
     std::shared_ptr<engine::Material> GetSpecialMat(const std::string& id) const;
+    /// Whether ambiancesDef names level `index` a fire level (false without one).
+    bool IsFireLevel(int index) const { return ambiancesDef && ambiancesDef->IsFireLevel(index); }
 
 protected:
     void InitInstance() override;
@@ -133,6 +138,10 @@ private:
     AmbianceRef forcedAmbiance;
     int currentAmbianceIdx = 0;
     bool currentlyOnFire = false;
+    /// The scene's own light colours, taken at the first application.
+    bool sceneLightsTaken_ = false;
+    glm::vec4 sceneLightColor_{1.0f};
+    glm::vec4 sceneAmbientLight_{1.0f};
     std::string debugSkyColorKey_ = "debug_sky_color";
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Ambiance::AmbianceDef — one colour ambiance (definition asset): the three sky
 // colours, the fog colour, the colours of the special materials, the decorations,
-// and the variant used in its place while on fire.
+// the variant used in its place while on fire, and optionally the colours of the
+// sun and of the ambient light (which tint everything, the buildings among them).
 //
 //     {"$type": "AmbianceDef", "skyColor1": [0.3, 0.5, 0.9, 1], ..., "fogColor": [...],
 //      "specialColors": [{"id": "ground", "color": [...]}],
@@ -35,6 +36,10 @@ public:
     std::vector<SpecialTemplateDef> specialTemplates;
     /// The variant used in place of this one while on fire; none: this one.
     engine::AssetRef<AmbianceDef> fireAmbiance;
+    /// Colour of the controller's dirLight and the scene's ambient light; an alpha of
+    /// 0 (the default) keeps the scene's own (as it was before the first ambiance).
+    glm::vec4 lightColor{0.0f};
+    glm::vec4 ambientLight{0.0f};
 
     template <class F>
     static void Reflect(F& f)
@@ -46,6 +51,8 @@ public:
         f.Field("specialColors", &AmbianceDef::specialColors);
         f.Field("specialTemplates", &AmbianceDef::specialTemplates);
         f.Field("fireAmbiance", &AmbianceDef::fireAmbiance);
+        f.Field("lightColor", &AmbianceDef::lightColor);
+        f.Field("ambientLight", &AmbianceDef::ambientLight);
     }
 
     /// The first special colour with this id, or nullptr.

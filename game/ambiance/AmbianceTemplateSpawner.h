@@ -44,6 +44,8 @@ public:
 
     /// Shows the current ambiance's decoration for templateId (see above).
     void OnAmbianceChange();
+    /// The id of the special template shown.
+    const std::string& TemplateId() const { return templateId; }
 
     /// The generator of the offsets, shared by every ambiance spawner.
     static Varn::Toolkit::SeededRandom& OffsetRandom();

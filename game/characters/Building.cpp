@@ -1,5 +1,6 @@
 #include "game/characters/Building.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -45,6 +46,56 @@ void Building::Awake()
 
     if (!collider) AddCollider();
     if (!deathZone) deathZone = GetObject().AddComponent<DeathZone>();
+
+    for (engine::Node* child : GetNode().Children())
+        if (child) shakeParts_.push_back({child, child->LocalPosition()});
+}
+
+void Building::StartHitFeedback(float damages)
+{
+    if (hitShakeDuration > 0 && hitShakeAmplitude > 0) {
+        if (shakeLeft_ <= 0)  // at rest: take the rest positions again (the parts may have been moved)
+            for (ShakePart& part : shakeParts_)
+                if (engine::Node* n = part.node.Get()) part.rest = n->LocalPosition();
+        shakeLeft_ = hitShakeDuration;
+        shakeSize_ = hitShakeAmplitude * std::clamp(0.5f + std::abs(damages) / 20.0f, 0.5f, 1.5f);
+    }
+    if (hitFlashDuration > 0) {
+        flashLeft_ = hitFlashDuration;
+        ApplyFlash(1.0f);
+    }
+}
+
+void Building::ApplyShake(float k)
+{
+    // Two incommensurate wobbles across the ground plane and a smaller one up,
+    // fading with the square of the time left.
+    const float t = shakeLeft_;
+    const float size = shakeSize_ * k * k;
+    const glm::vec3 offset(std::sin(t * 97.0f) * size, std::sin(t * 61.0f + 1.3f) * size * 0.3f,
+                           std::cos(t * 83.0f + 0.7f) * size);
+    for (const ShakePart& part : shakeParts_)
+        if (engine::Node* n = part.node.Get()) n->SetLocalPosition(k > 0 ? part.rest + offset : part.rest);
+}
+
+void Building::ApplyFlash(float k)
+{
+    const glm::vec4 add = k > 0 ? hitFlashColor * k : glm::vec4(0.0f);
+    for (const auto& ref : meshRenderers)
+        if (engine::MeshRenderer* r = ref.Get()) r->colorAdd = add;
+}
+
+void Building::Update()
+{
+    const float dt = engine::Time::DeltaTime();
+    if (shakeLeft_ > 0) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+        ApplyShake(hitShakeDuration > 0 ? shakeLeft_ / hitShakeDuration : 0.0f);
+    }
+    if (flashLeft_ > 0) {
+        flashLeft_ = std::max(0.0f, flashLeft_ - dt);
+        ApplyFlash(hitFlashDuration > 0 ? flashLeft_ / hitFlashDuration : 0.0f);
+    }
 }
 
 void Building::AddCollider()
@@ -87,6 +138,7 @@ void Building::OnCollisionEnter(const engine::Collision& collision)
 void Building::TakeDamages(float damages, glm::vec3 from)
 {
     currentHp_ -= damages;
+    StartHitFeedback(damages);
 
     engine::Ref<Building> self(this);
     engine::Node* parent = GetNode().Parent();

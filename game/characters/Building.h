@@ -31,6 +31,16 @@
 // nothing still pulses once and breaks at the end of that frame). At the end the destruction particles are stopped,
 // onBreak fires (once) and the building's object is destroyed; the rubble stays.
 //
+// Hit feedback, besides the particles: every hit (TakeDamages) shakes the
+// building's visible parts (its direct children, moved about their rest positions
+// by a jitter that decays to nothing over hitShakeDuration; the building's own
+// node, its collider and the collapse's fall are left alone) and flashes its
+// meshRenderers with hitFlashColor (MeshRenderer::colorAdd, fading out over
+// hitFlashDuration, no material copied). Both run in Update without allocating
+// and end exactly at rest: the children back on their rest positions, colorAdd
+// zero. A new hit restarts them; the jitter grows with the damage up to 1.5 ×
+// hitShakeAmplitude.
+//
 // Replacement (IReplaceable, the section builder): CanReplace is canReplace;
 // ReplaceWith copies the given building under this one's parent at its world
 // position and rotation and destroys this building's object.
@@ -79,6 +89,12 @@ public:
     engine::Event<> onBreak;
     /// Rubble left where the building stood; may be none; authored.
     engine::Ref<engine::Object> destroyedObject;
+    /// Hit shake: seconds, and the jitter's size in world units at the hit.
+    float hitShakeDuration = 0.2f;
+    float hitShakeAmplitude = 0.07f;
+    /// Hit flash: the colour added to the meshes at the hit, and its seconds.
+    glm::vec4 hitFlashColor{0.55f, 0.45f, 0.3f, 0.0f};
+    float hitFlashDuration = 0.15f;
 
     template <class F>
     static void Reflect(F& f)
@@ -94,11 +110,18 @@ public:
         f.Field("collider", &Building::collider);
         f.Field("deathZone", &Building::deathZone);
         f.Field("destroyedObject", &Building::destroyedObject);
+        f.Field("hitShakeDuration", &Building::hitShakeDuration);
+        f.Field("hitShakeAmplitude", &Building::hitShakeAmplitude);
+        f.Field("hitFlashColor", &Building::hitFlashColor);
+        f.Field("hitFlashDuration", &Building::hitFlashDuration);
     }
 
     float CurrentHp() const { return currentHp_; }
     /// The collapse has started (it never starts twice).
     bool Collapsing() const { return collapsing_; }
+    /// A hit's shake or flash is still running.
+    bool Shaking() const { return shakeLeft_ > 0; }
+    bool Flashing() const { return flashLeft_ > 0; }
 
     /// Subtracts `damages`, shows the hit at the world point `from`, and starts the
     /// collapse when the hit points reach 0 or less for the first time.
@@ -113,10 +136,23 @@ public:
 
     void Awake() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void Update() override;
 
 private:
     engine::Routine Collapse();
     void AddCollider();
+    void StartHitFeedback(float damages);
+    void ApplyShake(float k);
+    void ApplyFlash(float k);
+
+    struct ShakePart {
+        engine::Ref<engine::Node> node;
+        glm::vec3 rest{0.0f};
+    };
+    std::vector<ShakePart> shakeParts_;
+    float shakeLeft_ = 0;
+    float shakeSize_ = 0;
+    float flashLeft_ = 0;
 
     float currentHp_ = 0;
     bool collapsing_ = false;

@@ -249,9 +249,11 @@ engine::Routine Player::ThrowFrontRoutine(bool forceEject, std::function<void()>
     const glm::vec3 front = GetNode().Forward() * def->specialThrowFrontForce;
     SnapshotHooked();
     ejectScratch_.clear();
+    int flung = 0;
     for (const engine::Ref<AI>& ai : flingScratch_) {
         AI* a = ai.Get();
         if (!a) continue;
+        ++flung;
         a->Throw(front, def->specialThrowFrontAddLenght, def->specialThrowAutoEjectProtectionDelay);
         const bool eject = forceEject || static_cast<float>(HookedAiCount()) <= def->specialThrowEjectAllCount ||
                            EjectRandom().NextDouble() < static_cast<double>(def->specialThrowEjectChance);
@@ -259,6 +261,7 @@ engine::Routine Player::ThrowFrontRoutine(bool forceEject, std::function<void()>
     }
     for (const engine::Ref<AI>& ai : ejectScratch_)
         if (AI* a = ai.Get()) a->Eject(def->specialThrowEjectDelay);
+    if (flung > 0) flingSound.Play(&GetNode());
 
     // A forced throw may start while another runs (a win or a revive during a
     // release's throw): attacking comes back with the last one.

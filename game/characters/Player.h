@@ -22,6 +22,9 @@
 // false while a forward throw runs. The "Win" trigger of a win with tethered
 // enemies waits for the forward throw's end (never set without a forward throw).
 //
+// The fling (the forward throw's second push) plays flingSound under the player when
+// it throws at least one enemy; a release with nothing tethered is silent.
+//
 // Creation: the definitions' healthDef replaces the health handler's own record
 // when it is set (maxHP > 0). A maxHookedAi below 1 counts as 1. The chance
 // ejections draw from EjectRandom(), not from the seeded level generator.
@@ -44,6 +47,7 @@
 #include "game/characters/WinHandler.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/core/IInputsListener.h"
+#include "toolkit/fx/SFX.h"
 #include "toolkit/random/SeededRandom.h"
 
 class AI;
@@ -65,6 +69,8 @@ public:
     engine::Ref<WinHandler> winHandler;
     /// The health pool; authored.
     engine::Ref<HealthHandler> healthHandler;
+    /// Played when the forward throw flings the tethered enemies; authored.
+    Varn::Toolkit::SFX flingSound;
     /// Fired once when the player dies.
     engine::Event<> onDie;
     /// The tethered enemies, in tether order.
@@ -81,6 +87,7 @@ public:
         f.Field("anim", &Player::anim);
         f.Field("winHandler", &Player::winHandler);
         f.Field("healthHandler", &Player::healthHandler);
+        f.Field("flingSound", &Player::flingSound);
         f.Field("LastMoveSpeed", &Player::lastMoveSpeed_, engine::NotAuthored);
         f.Field("SpeedRatio", &Player::speedRatio_, engine::NotAuthored);
         f.Field("CanAttack", &Player::canAttack_, engine::NotAuthored);

@@ -100,8 +100,11 @@ void CoreController::Cleanup()
 
 void CoreController::SetupAmbiance()
 {
-    if (Ambiance::AmbianceController* ambiance = Ambiance::AmbianceController::Instance())
-        ambiance->SetAmbianceIndex(static_cast<int>(currentLevelIdx_), false, true);
+    // The ambiance definition names the levels played with the fire variant.
+    if (Ambiance::AmbianceController* ambiance = Ambiance::AmbianceController::Instance()) {
+        const int index = static_cast<int>(currentLevelIdx_);
+        ambiance->SetAmbianceIndex(index, ambiance->IsFireLevel(index), true);
+    }
 }
 
 void CoreController::GenerateLevel()

@@ -1,5 +1,8 @@
 #include "toolkit/fx/SFX.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -25,6 +28,25 @@ std::string_view ClipName(const engine::AudioClip& clip)
 
 }  // namespace
 
+void SFX::OnAfterDeserialize() const
+{
+    if (!(pitchVariation >= 0.0f && pitchVariation <= kMaxPitchVariation))
+        throw std::runtime_error("pitchVariation: expected a fraction from 0 to 0.5");
+}
+
+SeededRandom& SFX::PitchRandom()
+{
+    static SeededRandom random(SeededRandom::ClockSeed());
+    return random;
+}
+
+float SFX::RandomPitchFactor(float variation)
+{
+    if (!(variation > 0.0f)) return 1.0f;
+    const float v = std::min(variation, kMaxPitchVariation);
+    return 1.0f + v * static_cast<float>(2.0 * PitchRandom().NextDouble() - 1.0);
+}
+
 SFXInstance* SFX::Play(engine::Node* parent) const
 {
     if (!customTemplate && !clip) return nullptr;
@@ -34,6 +56,7 @@ SFXInstance* SFX::Play(engine::Node* parent) const
     if (source) {
         if (clip) source->clip = clip;
         if (!group.empty()) source->outputAudioMixerGroup = group;
+        if (pitchVariation > 0.0f) source->pitch *= RandomPitchFactor(pitchVariation);
     }
     const engine::AudioClip* playing = source ? source->Clip() : nullptr;
     // Built in a kept buffer: a reused sound object usually keeps its name.

@@ -80,6 +80,11 @@ void VibrationManager::Vibrate(VibrationType type)
     if (LogEnabled) engine::Log::Info("Vibrate {0}", TypeName(type));
 }
 
+void VibrationManager::Awake()
+{
+    LogEnabled = logEnabled;
+}
+
 void VibrationManager::SetAndroidOneShot(AndroidOneShot oneShot)
 {
     androidOneShot = oneShot;

@@ -24,11 +24,14 @@
 //        BIG 0.75 / 1 (low-frequency / high-frequency motor).
 //    The log lines are the same on every route.
 //
-// Only the static members are used; the component type exists so a scene may carry it.
+// The settings are static. A scene may carry the component to author them: when it
+// wakes, its logEnabled is written to LogEnabled (the shipped game keeps the log of
+// every decision off; without the component it is on).
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/reflect/FieldsFwd.h"
 
 namespace Varn::Toolkit::Vibration {
 
@@ -51,6 +54,17 @@ public:
     static inline int AndroidBigAmplitude = -1;  // -1: Android's default amplitude
     /// Logs every decision.
     static inline bool LogEnabled = true;
+
+    /// Authored LogEnabled, written to it when the component wakes.
+    bool logEnabled = true;
+
+    template <class F>
+    static void Reflect(F& f)
+    {
+        f.Field("logEnabled", &VibrationManager::logEnabled);
+    }
+
+    void Awake() override;
 
     /// Asks for a pulse of strength `type`.
     static void Vibrate(VibrationType type);

@@ -143,6 +143,7 @@ struct GLDevice::Impl {
     glm::mat4 viewProj{1.0f};
     glm::mat4 uiProj{1.0f};
     glm::vec3 camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, -1};
+    glm::vec4 colorAdd{0.0f};  // SetColorAdd: added to the materials' "_ColorAdd"
     std::uint64_t frameSerial = 0;
     std::int64_t frameIndex = 0;
     bool inFrame = false;
@@ -155,6 +156,16 @@ struct GLDevice::Impl {
         bool depthTest = true, depthWrite = true, blend = false, offset = false, cull = false;
     } state;
     GLuint currentProgram = 0;
+    /// The frame's view mirrors; the front face last set (-1: unknown).
+    bool viewMirrored = false;
+    int frontFaceCw = -1;
+    void SetFrontFace(bool modelMirrored)
+    {
+        const int cw = viewMirrored != modelMirrored ? 1 : 0;
+        if (cw == frontFaceCw) return;
+        glFrontFace(cw ? GL_CW : GL_CCW);
+        frontFaceCw = cw;
+    }
 
     bool Build(Program& p, const char* vs, const char* fs, const char* define);
     void Locate(Program& p);
@@ -386,7 +397,7 @@ void GLDevice::Impl::SetMaterialColors(const Program& p, const Material& m, bool
     if (p.color >= 0) glUniform4fv(p.color, 1, glm::value_ptr(m.GetColor(PropColor())));
     if (p.tint >= 0) glUniform4fv(p.tint, 1, glm::value_ptr(m.GetColor(PropTint())));
     if (p.colorAdd >= 0) {
-        glm::vec4 add = m.HasProperty(PropColorAdd()) ? m.GetColor(PropColorAdd()) : kBlack;
+        glm::vec4 add = (m.HasProperty(PropColorAdd()) ? m.GetColor(PropColorAdd()) : kBlack) + colorAdd;
         glUniform4fv(p.colorAdd, 1, glm::value_ptr(add));
     }
     if (p.emission >= 0) {
@@ -580,6 +591,7 @@ void GLDevice::BeginFrame(const FrameSetup& setup)
     Impl& d = *impl_;
     current_ = RenderStats{};
     d.frame = setup;
+    d.colorAdd = glm::vec4(0.0f);
     d.inFrame = true;
     ++d.frameSerial;
     ++d.frameIndex;
@@ -594,7 +606,9 @@ void GLDevice::BeginFrame(const FrameSetup& setup)
     glViewport(setup.viewport.x, setup.viewport.y, setup.viewport.z, setup.viewport.w);
     // A view that mirrors (a left-handed camera: +X right, +Y up, looking down +Z)
     // turns counter-clockwise front faces clockwise on screen.
-    glFrontFace(glm::determinant(glm::mat3(setup.view)) < 0.0f ? GL_CW : GL_CCW);
+    d.viewMirrored = glm::determinant(glm::mat3(setup.view)) < 0.0f;
+    d.frontFaceCw = -1;
+    d.SetFrontFace(false);
     d.ApplyState(true, true, false, false);  // depth writes on, or the clear would skip depth
     glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
     glClearDepthf(1.0f);
@@ -659,7 +673,15 @@ void GLDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& material
     GLuint tex = d.TextureFor(material);
     d.Use(*p, kind == Kind::UI);
     d.SetMaterialColors(*p, material, p == &d.mesh[0]);
-    d.SetState(depthTest, !blend, blend, offset, kind != Kind::UI);
+    // A mirrored model matrix (a negative scale) reverses the winding of what it
+    // draws: turn the front face for a batch of mirrored models only, and draw a
+    // batch that mixes both without culling (the renderer keeps them apart).
+    size_t mirrored = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (glm::determinant(glm::mat3(models[i])) < 0.0f) ++mirrored;
+    const bool allMirrored = mirrored == count;
+    d.SetFrontFace(allMirrored);
+    d.SetState(depthTest, !blend, blend, offset, kind != Kind::UI && (mirrored == 0 || allMirrored));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
 
@@ -673,6 +695,11 @@ void GLDevice::DrawBatch(const Mesh& mesh, int subMesh, const Material& material
     current_.drawCalls += 1;
     current_.triangles += static_cast<std::int64_t>(n / 3) * static_cast<std::int64_t>(count);
     current_.instances += static_cast<int>(count);
+}
+
+void GLDevice::SetColorAdd(const glm::vec4& add)
+{
+    impl_->colorAdd = add;
 }
 
 void GLDevice::DrawLines(const LineVertex* vertices, size_t count, float width, const Material* material)

@@ -52,6 +52,7 @@ public:
     void BeginOverlay(const glm::ivec4& viewport) override;
     void DrawUI(const UIVertex* vertices, size_t vertexCount, const std::uint32_t* indices, size_t indexCount,
                 const std::shared_ptr<const Texture>& texture, const glm::ivec4* clip = nullptr) override;
+    void SetColorAdd(const glm::vec4& add) override;
     void EndFrame() override;
 
     /// Keep a copy of each finished frame's pixels (for screenshots, read back after

@@ -67,7 +67,9 @@ void main()
     vec4 c = _Color * vColor * texture(_MainTex, vUv);
 #ifdef LIT
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    // Two-sided: turn the normal towards the viewer. (gl_FrontFacing would get it
+    // wrong on mirrored objects, whose winding the negative scale reverses.)
+    if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     c.rgb = c.rgb * (uAmbient + uLightColor * diffuse) + _EmissionColor.rgb;
 #endif

@@ -262,18 +262,18 @@ TEST_F(AudioFixture, MixAppliesGainsAndListenerSwitch)
 
 TEST_F(AudioFixture, MixStopsAtTheEndOfAClipAndLoopsWhenAsked)
 {
-    AudioSource* s = MakeSource(ConstantClip(0.01f, 1000, 1.0f));  // 10 frames
+    AudioSource* s = MakeSource(ConstantClip(0.01f, 1000, 0.4f));  // 10 frames, under the limiter's knee
     s->Play();
     std::vector<float> out(16);
     Audio::Mix(out.data(), 16, 1, 1000);
-    EXPECT_EQ(out[9], 1.0f);
+    EXPECT_EQ(out[9], 0.4f);
     EXPECT_EQ(out[10], 0.0f);
     EXPECT_FALSE(s->IsPlaying());
 
     s->loop = true;
     s->Play();
     Audio::Mix(out.data(), 16, 1, 1000);
-    for (float v : out) ASSERT_EQ(v, 1.0f);
+    for (float v : out) ASSERT_EQ(v, 0.4f);
     EXPECT_TRUE(s->IsPlaying());
 }
 

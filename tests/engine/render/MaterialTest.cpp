@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderSettings.h"
+#include "engine/render/Screenshot.h"
 #include "tests/support/TempContentTest.h"
 
 namespace engine_test {
@@ -166,6 +167,32 @@ TEST_F(MaterialAssetTest, BrokenMaterialsNameTheFileAndThePath)
             dir + "/materials/Bad.json: unknown shader \"Glow\"; expected one of Lit, Transparent, Sky, Unlit, Shadow, "
                   "Particles, Lines, UI",
             dir + "/materials/BadColor.json: /colors/_Color: expected an array of 4 numbers, found an array"}));
+}
+
+TEST_F(MaterialAssetTest, AMaterialNamesItsTexturesByFile)
+{
+    std::filesystem::create_directories(dir + "/textures");
+    const std::vector<std::uint8_t> dot = {255, 255, 255, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0};
+    ASSERT_TRUE(engine::WritePng(dir + "/textures/dot.png", dot, 2, 2));
+    Write("textures/dot.json", R"({"$type": "TextureAsset", "file": "textures/dot.png"})");
+    Write("materials/Dots.json",
+          R"({"$type": "MaterialAsset", "shader": "Particles", "textures": {"_MainTex": "textures/dot.json"}})");
+    Write("materials/NoDots.json",
+          R"({"$type": "MaterialAsset", "shader": "Particles", "textures": {"_MainTex": "textures/none.json"}})");
+    std::vector<engine::ContentError> errors;
+    auto asset = engine::Assets::Load<engine::MaterialAsset>("materials/Dots.json", &errors);
+    ASSERT_TRUE(asset) << (errors.empty() ? "" : errors[0].ToString());
+    for (const std::shared_ptr<Material>& m : {asset->SharedMaterial(), asset->CreateMaterial()}) {
+        std::shared_ptr<const engine::Texture> t = m->GetTexture("_MainTex");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->width, 2);
+        EXPECT_EQ(t->rgba, dot);
+    }
+
+    EXPECT_FALSE(engine::Assets::Load<engine::MaterialAsset>("materials/NoDots.json", &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().ToString(),
+              dir + "/materials/NoDots.json: /textures/_MainTex: cannot load TextureAsset \"textures/none.json\"");
 }
 
 TEST_F(MaterialAssetTest, RenderersNamingOneFileShareItsMaterialUntilOneAsksForItsOwn)

@@ -178,6 +178,32 @@ TEST_F(RendererTest, ARendererWithoutMaterialDrawsTheDefaultOneSlotBySlot)
     EXPECT_EQ(device->LastFrameStats().triangles, 12);
 }
 
+TEST_F(RendererTest, ARendererWithAColorAddIsBatchedApartWithItsColourOnTheDevice)
+{
+    auto m = std::make_shared<engine::Material>("Lit");
+    std::vector<engine::MeshRenderer*> boxes;
+    for (int i = 0; i < 4; ++i) boxes.push_back(Add(PrimitiveType::Box, m, {float(i), 0, 0}));
+    const glm::vec4 flash(0.5f, 0.4f, 0.2f, 0);
+    boxes[1]->colorAdd = flash;
+    boxes[3]->colorAdd = flash;
+    renderer->Render();
+    auto batches = CallsOf(Kind::Batch);
+    ASSERT_EQ(batches.size(), 2u) << "the two flashing boxes share a batch of their own";
+    int flashing = 0;
+    for (const auto& b : batches) {
+        EXPECT_EQ(b.count, 2u);
+        EXPECT_EQ(b.materialId, m->Id()) << "no material copy";
+        flashing += b.colorAdd == flash ? 1 : 0;
+        EXPECT_TRUE(b.colorAdd == flash || b.colorAdd == glm::vec4(0.0f));
+    }
+    EXPECT_EQ(flashing, 1);
+
+    boxes[1]->colorAdd = boxes[3]->colorAdd = glm::vec4(0.0f);
+    renderer->Render();
+    ASSERT_EQ(CallsOf(Kind::Batch).size(), 1u);
+    EXPECT_EQ(CallsOf(Kind::Batch)[0].colorAdd, glm::vec4(0.0f));
+}
+
 TEST_F(RendererTest, ABlobShadowLiesUnderTheLowestPointScaledToTheBounds)
 {
     auto m = std::make_shared<engine::Material>();

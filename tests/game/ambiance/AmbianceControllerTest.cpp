@@ -278,5 +278,34 @@ TEST_F(AmbianceControllerTest, DebugColorsOverrideTheSkyAndSpecials)
     EXPECT_EQ(ground->Color(), Rgb(0.2f, 0.6f, 0.2f));
 }
 
+TEST(AmbiancesDefTest, FireLevelsAreTheListedIndicesOrTheirRepeatingPattern)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> levels;
+        int period;
+        std::vector<int> fire;  // of levels 0..11
+    };
+    const Case cases[] = {
+        {"no list: no fire level", {}, 0, {}},
+        {"no list with a period", {}, 4, {}},
+        {"indices as they stand", {1, 5}, 0, {1, 5}},
+        {"a pattern of 4", {1}, 4, {1, 5, 9}},
+        {"a pattern entry beyond the period never matches", {1, 6}, 4, {1, 5, 9}},
+        {"a negative period is no period", {3}, -2, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AmbiancesDef def;
+        def.fireLevels = c.levels;
+        def.fireLevelsPeriod = c.period;
+        std::vector<int> fire;
+        for (int level = 0; level < 12; ++level)
+            if (def.IsFireLevel(level)) fire.push_back(level);
+        EXPECT_EQ(fire, c.fire);
+        EXPECT_FALSE(def.IsFireLevel(-1));
+    }
+}
+
 }  // namespace
 }  // namespace ambiance_test

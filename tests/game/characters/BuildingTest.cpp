@@ -1,5 +1,6 @@
 // Buildings in a running physics scene: hits by enemy-like bodies and by the
 // player, the hit particles, the single collapse with its rubble, pulses and break.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -307,6 +308,43 @@ TEST_F(BuildingTest, CollapsesOnceWhateverHitsFollow)
     s_.Step(5);
     EXPECT_EQ(breaks, 1);
     EXPECT_EQ(Rubble().size(), 1u);
+}
+
+TEST_F(BuildingTest, AHitShakesAndFlashesThenComesBackExactlyToRest)
+{
+    Building* b = MakeBuilding(100, {1, 0, 2});
+    engine::Node& body = b->meshRenderers[0]->GetNode();
+    const glm::vec3 rest = body.LocalPosition();
+    const glm::vec3 origin = b->GetNode().Position();
+    b->hitShakeDuration = 0.2f;
+    b->hitFlashDuration = 0.1f;
+    b->hitFlashColor = {0.5f, 0.4f, 0.2f, 0};
+
+    float biggestLight = 0, biggestHeavy = 0;
+    for (float damages : {2.0f, 30.0f}) {
+        SCOPED_TRACE(damages);
+        b->TakeDamages(damages, {0, 1, 2});
+        EXPECT_EQ(b->meshRenderers[0]->colorAdd, b->hitFlashColor) << "the flash starts at the hit";
+        float biggest = 0, lastFlash = 1;
+        for (int i = 0; i < 9; ++i) {  // 0.18 s: still shaking, the flash fading out
+            s_.Step();
+            biggest = std::max(biggest, glm::distance(body.LocalPosition(), rest));
+            const float flash = b->meshRenderers[0]->colorAdd.r;
+            EXPECT_LE(flash, lastFlash);
+            lastFlash = flash;
+        }
+        EXPECT_TRUE(b->Shaking());
+        EXPECT_FALSE(b->Flashing());
+        EXPECT_EQ(b->meshRenderers[0]->colorAdd, glm::vec4(0.0f));
+        s_.Step(2);
+        EXPECT_FALSE(b->Shaking());
+        EXPECT_EQ(body.LocalPosition(), rest) << "exactly at rest";
+        EXPECT_EQ(b->GetNode().Position(), origin) << "the building itself (and its collider) never moves";
+        (damages < 10 ? biggestLight : biggestHeavy) = biggest;
+    }
+    EXPECT_GT(biggestLight, 0.005f);
+    EXPECT_GT(biggestHeavy, biggestLight) << "a heavier hit shakes harder";
+    EXPECT_LE(biggestHeavy, 1.5f * b->hitShakeAmplitude * 1.5f);
 }
 
 TEST_F(BuildingTest, ABuildingMeasuringNothingBreaksInItsFirstFrame)

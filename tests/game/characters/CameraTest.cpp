@@ -12,9 +12,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/characters/Building.h"
 #include "game/characters/CamController.h"
 #include "game/characters/TransparencyChecker.h"
@@ -129,13 +131,88 @@ TEST_F(TransparencyTest, WhatStandsInTheWayTurnsSeeThroughAndBack)
     EXPECT_FALSE(childCollider->IsTransparent());
     EXPECT_NEAR(between->TransparentMat()->GetColor("_Color").a, 0.3f, 1e-6f);
     auto* renderer = between->GetObject().GetComponent<engine::MeshRenderer>();
-    EXPECT_EQ(renderer->SharedMaterials()[0], between->TransparentMat());
+    const engine::Material* shown = renderer->SharedMaterial();
+    EXPECT_EQ(shown->shader, "Transparent");
+    EXPECT_NEAR(shown->GetColor("_Color").a, 0.3f, 1e-6f);
 
     player->GetNode().SetPosition({0, 1, -8});  // now nothing is in the way
     app.Step(1.0 / 60);
     EXPECT_TRUE(checker->CurrentTransparent().empty());
     EXPECT_FALSE(between->IsTransparent());
     EXPECT_EQ(renderer->SharedMaterials()[0], between->DefaultMat());
+}
+
+TEST_F(TransparencyTest, EveryKindOfRendererFadesAndComesBackAsItWas)
+{
+    // A house: a body and a roof of their own colours, a second slot on the body,
+    // a renderer without material, a line and a particle system below it.
+    engine::Object* house = app.GetScene().CreateObject("House", &root->GetNode());
+    house->SetActive(false);
+    auto part = [&](const char* name) {
+        engine::Object* o = app.GetScene().CreateObject(name, &house->GetNode());
+        o->AddComponent<engine::MeshFilter>()->SetPrimitive(engine::PrimitiveType::Box);
+        return o->AddComponent<engine::MeshRenderer>();
+    };
+    auto colour = [](glm::vec4 c) {
+        auto m = std::make_shared<engine::Material>("Lit");
+        m->SetColor(c);
+        return m;
+    };
+    auto red = colour({0.9f, 0.2f, 0.1f, 1}), dark = colour({0.2f, 0.2f, 0.3f, 1}), blue = colour({0, 0, 1, 1});
+    engine::MeshRenderer* body = part("Body");
+    body->sharedMaterials = {red, blue};
+    engine::MeshRenderer* roof = part("Roof");
+    roof->SetSharedMaterial(dark);
+    engine::MeshRenderer* plain = part("Plain");
+    auto* line = house->AddComponent<engine::LineRenderer>();
+    line->color = {1, 0, 1, 0.8f};
+    auto sparkMat = std::make_shared<engine::Material>("Particles");
+    sparkMat->SetColor({1, 1, 0, 1});
+    auto* sparks = app.GetScene().CreateObject("Sparks", &house->GetNode())->AddComponent<engine::ParticleSystem>();
+    sparks->sharedMaterial = sparkMat;
+    auto* t = house->AddComponent<Transparentable>();
+    t->transparentMatBase = engine::AssetRef<engine::MaterialAsset>(seeThrough, "test");
+    house->SetActive(true);
+    ASSERT_EQ(t->RendererCount(), 5u);
+
+    t->SetTransparent(true);
+    t->SetTransparent(true);  // twice changes nothing
+    struct Slot {
+        engine::MeshRenderer* renderer;
+        size_t slot;
+        glm::vec3 rgb;
+    };
+    for (const Slot& s : {Slot{body, 0, {0.9f, 0.2f, 0.1f}}, Slot{body, 1, {0, 0, 1}},
+                          Slot{roof, 0, {0.2f, 0.2f, 0.3f}}, Slot{plain, 0, {1, 1, 1}}}) {
+        SCOPED_TRACE(s.renderer->GetObject().GetName() + " slot " + std::to_string(s.slot));
+        const engine::Material* m = s.renderer->SharedMaterialFor(s.slot);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->shader, "Transparent");
+        EXPECT_GE(m->renderQueue, 3000);
+        EXPECT_EQ(glm::vec3(m->Color()), s.rgb) << "keeps its own colour";
+        EXPECT_NEAR(m->Color().a, 0.3f, 1e-6f);
+    }
+    EXPECT_EQ(line->color, glm::vec4(1, 0, 1, 0.8f * 0.3f));
+    ASSERT_NE(sparks->SharedMaterial(), sparkMat.get());
+    EXPECT_EQ(sparks->SharedMaterial()->Color(), glm::vec4(1, 1, 0, 0.3f));
+    EXPECT_EQ(sparkMat->Color(), glm::vec4(1, 1, 0, 1)) << "the shared material is not edited";
+
+    t->SetTransparent(false);
+    EXPECT_EQ(body->sharedMaterials, (std::vector<std::shared_ptr<engine::Material>>{red, blue}));
+    EXPECT_EQ(roof->sharedMaterials, std::vector<std::shared_ptr<engine::Material>>{dark}) << "its own, not the body's";
+    EXPECT_TRUE(plain->sharedMaterials.empty()) << "back to the renderer's default";
+    EXPECT_EQ(line->color, glm::vec4(1, 0, 1, 0.8f));
+    EXPECT_EQ(sparks->sharedMaterial, sparkMat);
+
+    // What something else changed while it was see-through is kept.
+    t->SetTransparent(true);
+    auto ambiance = colour({0, 1, 0, 1});
+    roof->sharedMaterials[0] = ambiance;
+    line->color = {0, 1, 1, 1};
+    t->SetTransparent(false);
+    EXPECT_EQ(roof->sharedMaterials[0], ambiance);
+    EXPECT_EQ(line->color, glm::vec4(0, 1, 1, 1));
+    EXPECT_EQ(body->sharedMaterials[0], red);
 }
 
 TEST_F(TransparencyTest, ADestroyedListedObjectIsSkipped)

@@ -1,16 +1,22 @@
 // The player's special attack with real tethered enemies and buildings: the two
 // pushes of the forward throw, its ejection rules, the throw around and the
 // delayed building ray.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClipAsset.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/Building.h"
 #include "tests/game/characters/PlayerFixture.h"
+#include "toolkit/fx/SFXInstance.h"
 
 namespace player_test {
 namespace {
@@ -59,6 +65,57 @@ TEST_F(SpecialAttackTest, WindUpThenFlingAlongTheFacing)
     EXPECT_GT(ai->body->Velocity().x, 8.0f);
     EXPECT_TRUE(player->CanAttack());
     EXPECT_FALSE(ai->Ejected());  // eject-all count 0, chance 0
+}
+
+// The fling plays the whoosh under the player; a release with nothing tethered, and
+// the wind-up, are silent. The shipped player carries the shipped whoosh.
+TEST_F(SpecialAttackTest, TheFlingPlaysTheWhoosh)
+{
+    const std::string previousRoot = engine::Assets::ContentRoot();
+    engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
+    std::vector<engine::ContentError> errors;
+    auto whoosh = engine::Assets::Load<engine::AudioClipAsset>("audio/whoosh.json", &errors);
+    ASSERT_TRUE(whoosh && errors.empty());
+    auto sounds = [this] {
+        std::vector<engine::AudioSource*> out;
+        for (engine::Node* child : player->GetNode().Children())
+            if (auto* sound = child->GetObject().GetComponent<Varn::Toolkit::SFXInstance>())
+                if (child->GetObject().ActiveSelf() && sound->audioSource && sound->audioSource->IsPlaying())
+                    out.push_back(sound->audioSource.Get());
+        return out;
+    };
+
+    MakePlayer();
+    player->flingSound.clip = engine::AssetRef<engine::AudioClipAsset>(whoosh, "audio/whoosh.json");
+    player->flingSound.group = "SFX";
+    player->InputUp();  // nothing tethered
+    Run(def->player.specialThrowFrontDelay + 2 * kFrame);
+    EXPECT_TRUE(sounds().empty());
+
+    Tether({1, 0, 1});
+    Tether({-1, 0, 1});
+    player->InputUp();
+    Run(def->player.specialThrowFrontDelay - 2 * kFrame);
+    EXPECT_TRUE(sounds().empty());  // the wind-up
+    Run(3 * kFrame);
+    const std::vector<engine::AudioSource*> playing = sounds();
+    ASSERT_EQ(playing.size(), 1u);  // one whoosh for the whole throw
+    EXPECT_EQ(playing[0]->GetObject().GetName(), "SFX_whoosh");
+    EXPECT_EQ(playing[0]->outputAudioMixerGroup, "SFX");
+
+    engine::Object* shipped = engine::Assets::LoadTemplate("templates/characters/Player.json", &errors);
+    ASSERT_TRUE(shipped && errors.empty());
+    const Player* shippedPlayer = shipped->GetComponent<Player>();
+    ASSERT_NE(shippedPlayer, nullptr);
+    EXPECT_EQ(shippedPlayer->flingSound.clip.Path(), "audio/whoosh.json");
+    EXPECT_EQ(shippedPlayer->flingSound.group, "SFX");
+    ASSERT_TRUE(shippedPlayer->flingSound.clip->Clip());
+    // Loud enough to be heard: the old whoosh peaked at -50 dB.
+    float peak = 0;
+    for (float v : shippedPlayer->flingSound.clip->Clip()->samples) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.4f);
+    engine::Assets::Clear();
+    engine::Assets::SetContentRoot(previousRoot);
 }
 
 TEST_F(SpecialAttackTest, EjectionRules)

@@ -255,6 +255,9 @@ TEST_F(FXTest, GameEffectsPlayAndGoBackToTheirPool)
             EXPECT_EQ(sound->GetObject().GetName(), c.soundName);
             EXPECT_TRUE(sound->audioSource->IsPlaying());
             EXPECT_EQ(sound->audioSource->outputAudioMixerGroup, "SFX");
+            // Each play at its own pitch, within the sound's authored variation.
+            EXPECT_GT(tmpl->soundFx.pitchVariation, 0.0f);
+            EXPECT_NEAR(sound->audioSource->pitch, 1.0f, tmpl->soundFx.pitchVariation);
 
             Steps(4 * 60);  // longer than any effect lasts
             EXPECT_EQ(FreeCount(t), 1u);

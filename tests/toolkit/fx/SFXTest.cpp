@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -7,9 +8,11 @@
 
 #include "FxFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/Fields.h"
 #include "toolkit/fx/SFX.h"
 #include "toolkit/fx/SFXInstance.h"
 #include "toolkit/fx/SFXPool.h"
+#include "toolkit/random/SeededRandom.h"
 
 namespace fx_test {
 namespace {
@@ -225,6 +228,92 @@ TEST_F(SFXTest, PitchRisesBy106PerSemitone)
     EXPECT_NEAR(sound->audioSource->pitch, 1.0 / (1.06 * 1.06), 1e-6);
     sound->RisingPitchShiftingScale(SFXInstance::majorScaleLoop, 0);
     EXPECT_FLOAT_EQ(sound->audioSource->pitch, 1.0f);
+}
+
+TEST_F(SFXTest, PitchVariationDrawsWithinTheRangeAndReplaysFromASeed)
+{
+    engine::Node& parent = scene.CreateObject("Owner")->GetNode();
+    SFX record;
+    record.clip = Clip("hit");
+    record.pitchVariation = 0.08f;
+    auto pitches = [&](int seed) {
+        SFX::PitchRandom() = Varn::Toolkit::SeededRandom(seed);
+        std::vector<float> out;
+        for (int i = 0; i < 40; ++i) {
+            SFXInstance* sound = record.Play(&parent);
+            out.push_back(sound->audioSource->pitch);
+            engine::DestroyImmediate(&sound->GetObject());
+        }
+        return out;
+    };
+    const std::vector<float> first = pitches(7);
+    float low = 2, high = 0;
+    for (float p : first) {
+        low = std::min(low, p);
+        high = std::max(high, p);
+    }
+    EXPECT_GE(low, 0.92f);
+    EXPECT_LE(high, 1.08f);
+    EXPECT_GT(high - low, 0.1f);  // spread over the range, not one pitch
+    EXPECT_EQ(pitches(7), first);
+    EXPECT_NE(pitches(8), first);
+
+    // A reused default sound object starts again from pitch 1, a template's source
+    // from its own pitch; no variation draws nothing and keeps the pitch as it is.
+    struct Case {
+        const char* label;
+        float variation;
+        float templatePitch;  // 0: the default sound object
+        float low, high;
+    };
+    const Case cases[] = {
+        {"reused default object", 0.08f, 0, 0.92f, 1.08f},
+        {"template at pitch 2", 0.08f, 2, 1.84f, 2.16f},
+        {"no variation", 0, 0, 1, 1},
+        {"no variation, template at pitch 2", 0, 2, 2, 2},
+    };
+    engine::Object* t = scene.CreateObject("Template");
+    t->SetActive(false);
+    auto* tmplSource = t->AddComponent<engine::AudioSource>();
+    auto* tmplSound = t->AddComponent<SFXInstance>();
+    tmplSound->audioSource = tmplSource;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tmplSource->pitch = c.templatePitch;
+        SFX r;
+        r.clip = Clip("hit");
+        r.pitchVariation = c.variation;
+        if (c.templatePitch > 0) r.customTemplate = tmplSound;
+        SFX::PitchRandom() = Varn::Toolkit::SeededRandom(3);
+        for (int i = 0; i < 10; ++i) {
+            SFXInstance* sound = r.Play(&parent);
+            sound->audioSource->pitch *= 1.5f;  // left behind for the next user
+            EXPECT_GE(sound->audioSource->pitch / 1.5f, c.low);
+            EXPECT_LE(sound->audioSource->pitch / 1.5f, c.high);
+            sound->audioSource->Stop();
+            Steps(2);  // ends and is parked (default) or destroyed (clone)
+        }
+        if (c.variation == 0) {
+            EXPECT_EQ(SFX::PitchRandom(), Varn::Toolkit::SeededRandom(3));
+        }
+    }
+}
+
+TEST_F(SFXTest, PitchVariationOutOfRangeIsRefusedOnReading)
+{
+    for (const char* text : {R"({"pitchVariation": -0.1})", R"({"pitchVariation": 0.7})"}) {
+        engine::ReadContext ctx;
+        ctx.file = "templates/fx/EnemyHit.json";
+        SFX record;
+        engine::ReadFields(record, engine::Json::parse(text), ctx);
+        ASSERT_EQ(ctx.errors.size(), 1u) << text;
+        EXPECT_EQ(ctx.errors[0].ToString(),
+                  "templates/fx/EnemyHit.json: pitchVariation: expected a fraction from 0 to 0.5");
+    }
+    engine::ReadContext ok;
+    SFX record;
+    engine::ReadFields(record, engine::Json::parse(R"({"pitchVariation": 0.5})"), ok);
+    EXPECT_TRUE(ok.Ok());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "VibrationFixture.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 namespace vibration_test {
 namespace {
@@ -121,6 +123,28 @@ TEST_F(VibrationManagerTest, LogSwitchSilencesTheDecisionsOnly)
     VibrationManager::Enabled = false;
     EXPECT_FALSE(Played(BIG));
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// A scene's VibrationManager authors the log switch when it wakes: off in the shipped
+// game, on by default.
+TEST_F(VibrationManagerTest, TheSceneComponentAuthorsTheLogSwitch)
+{
+    for (const bool authored : {false, true}) {
+        SCOPED_TRACE(authored);
+        VibrationManager::LogEnabled = !authored;
+        VibrationManager::ResetState();
+        log.Clear();
+        engine::Scene scene;
+        engine::Object* o = scene.CreateObject("Vibration");
+        o->SetActive(false);
+        o->AddComponent<VibrationManager>()->logEnabled = authored;
+        o->SetActive(true);
+        EXPECT_EQ(VibrationManager::LogEnabled, authored);
+        EXPECT_TRUE(Played(SMALL));
+        EXPECT_FALSE(Played(SMALL));
+        EXPECT_EQ(log.Entries().size(), authored ? 2u : 0u);
+    }
+    EXPECT_TRUE(VibrationManager().logEnabled);  // the default keeps the log on
 }
 
 TEST_F(VibrationManagerTest, DesktopAndEditorRumbleTheControllerWithTheStrengthOfEachType)

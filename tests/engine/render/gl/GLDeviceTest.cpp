@@ -1,6 +1,7 @@
 // GLDevice in a real (hidden) window: a test scene read back from the screen, the
 // shaders' colour terms, instancing counts and the GPU copy of an edited mesh.
 // Needs a display: `make test` runs the tests under Xvfb when there is none.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -260,6 +261,45 @@ TEST_P(GLDeviceTest, ColourTermsOfTheMeshShaders)
     }
 }
 
+// A negative scale reverses the winding of what a model draws: a mirrored box must
+// still show its lit outside, alone, in a batch of mirrored boxes, or in a batch that
+// mixes both.
+TEST_P(GLDeviceTest, MirroredModelsShowTheirLitOutside)
+{
+    engine::Mesh box = engine::MeshPrimitives::Box({1, 1, 1});
+    engine::Material m("Lit");
+    m.SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    engine::FrameSetup s = Setup({0, 6, -4}, {0, 0, 0});
+    s.fog = false;
+    s.clearColor = {0, 0, 0, 1};
+    s.lightDirection = {0, -1, 0};  // straight down onto the top faces
+    s.lightColor = glm::vec3(0.5f);
+    s.ambientColor = glm::vec3(0.2f);
+    const Rgb lit{89, 89, 89};  // 0.5 × (0.2 + 0.5)
+    const glm::mat4 left = glm::translate(glm::mat4(1), {1.5f, 0, 0});
+    const glm::mat4 right = glm::translate(glm::mat4(1), {-1.5f, 0, 0});
+    const glm::vec3 mirrorX(-1, 1, 1), mirrorZ(1, 1, -1);
+    struct Case {
+        const char* name;
+        std::vector<glm::mat4> models;
+    };
+    const Case cases[] = {
+        {"plain", {left, right}},
+        {"mirrored along X", {glm::scale(left, mirrorX), glm::scale(right, mirrorX)}},
+        {"mirrored along Z", {glm::scale(left, mirrorZ), glm::scale(right, mirrorZ)}},
+        {"mixed batch", {left, glm::scale(right, mirrorX)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device_->BeginFrame(s);
+        device_->DrawBatch(box, 0, m, c.models.data(), c.models.size());
+        device_->EndFrame();
+        std::vector<std::uint8_t> px = Read();
+        for (const glm::vec3 top : {glm::vec3(1.5f, 0.5f, 0), glm::vec3(-1.5f, 0.5f, 0)})
+            EXPECT_TRUE(Near(At(px, ColumnOf(s, top), RowOf(s, top)), lit, 3)) << top.x;
+    }
+}
+
 TEST_P(GLDeviceTest, InstancesShareOneDrawCallAndAnEditedMeshIsUploadedAgain)
 {
     engine::Mesh quad = engine::MeshPrimitives::Quad({4, 4});
@@ -323,6 +363,78 @@ TEST_P(GLDeviceTest, UiDrawsInViewportPixelsOverTheScene)
 
 // The same kind of scene made of components and drawn by the Renderer: what the
 // game's own frames go through.
+TEST_P(GLDeviceTest, SetColorAddBrightensTheBatchesThatFollowUntilSetBack)
+{
+    engine::Mesh quad = engine::MeshPrimitives::Quad({4, 4});
+    const glm::mat4 model(1.0f);
+    engine::Material m("Unlit");
+    m.SetColor({0.2f, 0, 0, 1});
+    m.SetColor("_ColorAdd", {0, 0.2f, 0, 1});
+    engine::FrameSetup s = Setup({0, 0, -2}, {0, 0, 0});
+    s.fog = false;
+    s.clearColor = {0, 0, 0, 1};
+    for (bool flash : {true, false}) {
+        SCOPED_TRACE(flash ? "flash" : "after");
+        device_->BeginFrame(s);
+        if (flash) device_->SetColorAdd({0, 0, 0.6f, 0});
+        device_->DrawBatch(quad, 0, m, &model, 1);
+        device_->EndFrame();
+        EXPECT_TRUE(Near(At(Read(), width_ / 2, height_ / 2), flash ? Rgb{51, 51, 153} : Rgb{51, 51, 0}, 2));
+    }
+}
+
+TEST_P(GLDeviceTest, AMirroredModelShowsItsOuterFacesLitAsTheUnmirroredOne)
+{
+    // A section flipped by a negative scale: the box's face towards the eye must be
+    // the one drawn (its winding flips with the matrix), lit like the plain box's.
+    engine::Mesh box = engine::MeshPrimitives::Box();
+    engine::Material m("Lit");
+    m.SetColor({0.5f, 0.5f, 0.5f, 1});
+    engine::FrameSetup s = Setup({0, 0, -2}, {0, 0, 0});
+    s.fog = false;
+    s.clearColor = {0, 0, 0, 1};
+    s.lightDirection = {0, 0, 1};
+    s.lightColor = glm::vec3(0.5f);
+    s.ambientColor = glm::vec3(0.2f);
+    for (const glm::vec3& scale : {glm::vec3(1), glm::vec3(-1, 1, 1), glm::vec3(1, 1, -1), glm::vec3(-1, 1, -1)}) {
+        SCOPED_TRACE(testing::Message() << scale.x << "," << scale.y << "," << scale.z);
+        const glm::mat4 model = glm::scale(glm::mat4(1.0f), scale);
+        device_->BeginFrame(s);
+        device_->DrawBatch(box, 0, m, &model, 1);
+        device_->EndFrame();
+        EXPECT_TRUE(Near(At(Read(), width_ / 2, height_ / 2), {89, 89, 89}, 2));
+    }
+}
+
+TEST_P(GLDeviceTest, ParticlesTakeTheAlphaOfTheirTexture)
+{
+    // A soft sprite: opaque in the middle, clear at the rim.
+    auto sprite = std::make_shared<engine::Texture>();
+    sprite->width = sprite->height = 16;
+    sprite->rgba.resize(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float d = std::hypot(x - 7.5f, y - 7.5f) / 8.0f;
+            std::uint8_t* p = &sprite->rgba[static_cast<size_t>(y * 16 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(255 * std::clamp(1.6f - 2.0f * d, 0.0f, 1.0f)));
+        }
+    engine::Material m("Particles");
+    m.renderQueue = 3000;
+    m.SetTexture("_MainTex", sprite);
+    engine::FrameSetup s = Setup({0, 0, -2}, {0, 0, 0});
+    s.fog = false;
+    s.clearColor = {0, 0, 0, 1};
+    const engine::ParticleVertex p{{0, 0, 0}, 1.5f, {1, 1, 0, 1}};
+    device_->BeginFrame(s);
+    device_->DrawParticles(&p, 1, &m);
+    device_->EndFrame();
+    std::vector<std::uint8_t> px = Read();
+    const glm::vec3 centre(0, 0, 0), corner(0.7f, 0.7f, 0);
+    EXPECT_TRUE(Near(At(px, ColumnOf(s, centre), RowOf(s, centre)), {255, 255, 0}, 3)) << "solid in the middle";
+    EXPECT_TRUE(Near(At(px, ColumnOf(s, corner), RowOf(s, corner)), {0, 0, 0}, 3)) << "a round sprite: no corners";
+}
+
 TEST_P(GLDeviceTest, RendererDrawsAComponentSceneThroughTheDevice)
 {
     engine::Time::Reset();
