@@ -1,6 +1,7 @@
 // Level warm-up: CoreController::Warmup of a typical level on the shipped content
-// (the previous run released, the ambiance applied, the level drawn, its first
-// section copied with its ground tiles and replacement buildings), then the frame
+// (the previous run released, the ambiance applied, the level drawn, its sections
+// (all of them when played in sequence, the shipped setting; else the first)
+// copied with its ground tiles and replacement buildings), then the frame
 // that removes the previous section.
 #include <cstdio>
 #include <memory>
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     bench::TargetReporter reporter({
-        {"BM_WarmupTypicalLevel", "warm-up of level 3 (its first section, ground and buildings) and its frame", 1, 5e6},
+        {"BM_WarmupTypicalLevel", "warm-up of level 3 (its sections, ground and buildings) and its frame", 1, 5e6},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTargets();

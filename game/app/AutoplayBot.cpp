@@ -13,6 +13,7 @@
 #include "game/characters/Building.h"
 #include "game/characters/InputController.h"
 #include "game/characters/Player.h"
+#include "game/characters/SectionGate.h"
 #include "game/characters/WinZone.h"
 #include "game/core/CoreController.h"
 #include "game/core/GroundGenerator.h"
@@ -69,6 +70,13 @@ void AutoplayBot::Update()
 
     glm::vec3 goal(0.0f), wallForward(0.0f), wallPos(0.0f);
     const Target target = ChooseGoal(*player, goal, wallForward, wallPos);
+    const GroundGenerator* ground = section->Ground();
+    const engine::Node* start = ground ? ground->StartPos() : nullptr;
+    if (start && target != Target::NONE && CellAt(player->GetNode().Position()) < 0) {
+        // Just through a gate: still on the previous section's finish tile.
+        Drag(FlatDir(start->Position() - player->GetNode().Position()));
+        return;
+    }
     if (target == Target::NONE) {
         if (down_) Lift();
         return;
@@ -121,7 +129,9 @@ void AutoplayBot::BuildGrid(Section& section)
     gridSection_ = &section;
     const ::CoreDef* def = core ? core->CoreDef() : nullptr;
     tileSize_ = def && def->ground.tilesSize > 0 ? def->ground.tilesSize : 2.0f;
-    std::vector<GroundTileTemplate*> tiles;
+    // Scratch lists kept between sections: once grown, a new section allocates nothing.
+    std::vector<GroundTileTemplate*>& tiles = tileScratch_;
+    tiles.clear();
     if (GroundGenerator* ground = section.Ground()) ground->GetComponentsInChildren(tiles, false);
     glm::ivec2 lo(1 << 30), hi(-(1 << 30));
     auto keyOf = [this](const glm::vec3& p) {
@@ -149,10 +159,15 @@ void AutoplayBot::BuildGrid(Section& section)
     queue_.assign(cells_.size(), 0);
     path_.clear();
     path_.reserve(cells_.size());
-    std::vector<WinZone*> zones;
+    std::vector<WinZone*>& zones = zoneScratch_;
+    zones.clear();
     section.GetComponentsInChildren(zones, false);
+    std::vector<SectionGate*>& gates = gateScratch_;
+    gates.clear();
+    section.GetComponentsInChildren(gates, false);
     zones_.clear();
-    for (WinZone* z : zones) zones_.emplace_back(z);
+    for (WinZone* z : zones) zones_.push_back({&z->GetObject(), z->trigger, z->buildingToBreak});
+    for (SectionGate* g : gates) zones_.push_back({&g->GetObject(), g->trigger, g->buildingToBreak});
 }
 
 void AutoplayBot::MarkBlocked(const Section& section)
@@ -165,8 +180,8 @@ void AutoplayBot::MarkBlocked(const Section& section)
     for (const Building* b : buildings) {
         if (b->CurrentHp() <= 0 || b->GetObject().IsDestroying()) continue;
         bool wall = false;
-        for (const engine::Ref<WinZone>& z : zones_)
-            if (z && z->buildingToBreak.Get() == b) wall = true;
+        for (const Goal& z : zones_)
+            if (z.owner && z.wall.Get() == b) wall = true;
         if (wall) continue;
         const int i = CellAt(b->GetNode().Position());
         if (i >= 0) cells_[static_cast<size_t>(i)].blocked = true;
@@ -240,12 +255,12 @@ AutoplayBot::Target AutoplayBot::ChooseGoal(const Player& player, glm::vec3& goa
     const glm::vec3 pos = Flat(player.GetNode().Position());
     float best = 1e30f;
     Target target = Target::NONE;
-    for (const engine::Ref<WinZone>& ref : zones_) {
-        const WinZone* z = ref.Get();
-        if (!z) continue;
-        const engine::Collider* trigger = z->trigger.Get();
+    for (const Goal& z : zones_) {
+        const engine::Object* owner = z.owner.Get();
+        if (!owner) continue;
+        const engine::Collider* trigger = z.trigger.Get();
         const glm::vec3 zonePoint =
-            Flat(trigger ? trigger->GetNode().TransformPoint(trigger->center) : z->GetNode().Position());
+            Flat(trigger ? trigger->GetNode().TransformPoint(trigger->center) : owner->GetNode().Position());
         if (trigger && trigger->Enabled()) {
             const float d = glm::distance(pos, zonePoint);
             if (target != Target::ZONE || d < best) {
@@ -255,7 +270,7 @@ AutoplayBot::Target AutoplayBot::ChooseGoal(const Player& player, glm::vec3& goa
             }
             continue;
         }
-        const Building* wall = z->buildingToBreak.Get();
+        const Building* wall = z.wall.Get();
         if (target == Target::ZONE || !wall || wall->CurrentHp() <= 0) continue;
         const glm::vec3 w = Flat(wall->GetNode().Position());
         const glm::vec3 forward = FlatDir(zonePoint - w);

@@ -10,8 +10,11 @@
 //     the goal's cell gives the path, and the finger steers towards the farthest
 //     cell of the path that can be reached in a straight line (plus a margin for the
 //     player's width). The path is searched again every `replanInterval` seconds.
-//   - Goal: while every win zone is closed, the cell in front of the nearest zone's
-//     wall; once there it walks into the wall. Once a zone is open, the zone itself.
+//   - Goal: the current section's win zones, or its section gate when the level goes
+//     on after it. While every one is closed, the cell in front of the nearest one's
+//     wall; once there it walks into the wall. Once one is open, its trigger itself.
+//     Standing off the section's grid (just after a passage, on the previous
+//     section's finish tile), it walks to the section's start tile.
 //   - Flings: the finger is lifted (which launches the special attack) when enemies
 //     are tethered and the wall is ahead within `flingDistance`, when `shedCount`
 //     enemies hang on whatever the direction, and when the player stands at the wall
@@ -27,7 +30,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
 #include "engine/reflect/FieldsFwd.h"
 
 class CoreController;
@@ -36,6 +41,8 @@ class Section;
 class WinZone;
 class Player;
 class Building;
+class GroundTileTemplate;
+class SectionGate;
 
 class AutoplayBot final : public engine::Component {
 public:
@@ -80,6 +87,12 @@ private:
         bool blocked = false;
     };
     enum class Target { NONE, WALL, ZONE };
+    /// A win zone or a section gate: a trigger opened by breaking a wall.
+    struct Goal {
+        engine::Ref<engine::Object> owner;
+        engine::Ref<engine::Collider> trigger;
+        engine::Ref<Building> wall;
+    };
 
     void BuildGrid(Section& section);
     void MarkBlocked(const Section& section);
@@ -101,8 +114,11 @@ private:
     std::vector<int> previous_;
     std::vector<int> queue_;
     std::vector<int> path_;
-    std::vector<engine::Ref<WinZone>> zones_;
+    std::vector<Goal> zones_;
     std::vector<Building*> buildingScratch_;  // refilled at every search
+    std::vector<GroundTileTemplate*> tileScratch_;
+    std::vector<WinZone*> zoneScratch_;
+    std::vector<SectionGate*> gateScratch_;
     float nextPlan_ = 0;
     bool down_ = false;
     bool liftedLastFrame_ = false;

@@ -28,17 +28,21 @@ void AiSpawner::ForeachSpawnPos(const std::function<void(const glm::vec3&)>& spa
 
 void AiSpawner::Spawn(Player* player, engine::Node* spawnCont)
 {
-    ForeachSpawnPos([&](const glm::vec3& pos) {
-        AI* tmpl = GetTemplate();
-        if (!tmpl) {
-            engine::Log::WarningAt(&GetObject(), "AiSpawner {0} has no enemy template", GetName());
-            return;
+    // The grid of ForeachSpawnPos, walked here without a callback object: spawning
+    // happens in the middle of a level too (the next section's enemies), where nothing
+    // may allocate.
+    for (int i = 0; i < xCount; ++i)
+        for (int j = 0; j < zCount; ++j) {
+            AI* tmpl = GetTemplate();
+            if (!tmpl) {
+                engine::Log::WarningAt(&GetObject(), "AiSpawner {0} has no enemy template", GetName());
+                continue;
+            }
+            AI* ai = Varn::Toolkit::Pooling::PoolsManager::InstantiateTemplate(tmpl, spawnCont, glm::vec3(0.0f),
+                                                                               glm::quat(1, 0, 0, 0), false);
+            if (!ai) continue;
+            ai->GetNode().SetPosition(GetNode().TransformPoint(glm::vec3(spacing * i, 0.0f, spacing * j)));
+            ai->GetObject().SetActive(true);
+            ai->Setup(player);
         }
-        AI* ai = Varn::Toolkit::Pooling::PoolsManager::InstantiateTemplate(tmpl, spawnCont, glm::vec3(0.0f),
-                                                                           glm::quat(1, 0, 0, 0), false);
-        if (!ai) return;
-        ai->GetNode().SetPosition(pos);
-        ai->GetObject().SetActive(true);
-        ai->Setup(player);
-    });
 }

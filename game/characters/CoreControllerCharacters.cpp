@@ -8,13 +8,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/characters/AI.h"
 #include "game/characters/AIManager.h"
 #include "game/characters/AiSpawner.h"
+#include "game/characters/BodyCharacterController.h"
 #include "game/characters/Building.h"
 #include "game/characters/CamController.h"
 #include "game/characters/DeathHandler.h"
 #include "game/characters/Player.h"
+#include "game/characters/SectionGate.h"
 #include "game/characters/TransparencyChecker.h"
 #include "game/characters/WinHandler.h"
 #include "game/core/CoreController.h"
@@ -59,16 +63,21 @@ void CoreController::SetupAis()
     Player* player = currentPlayer_.Get();
     Section* section = currentSection_.Get();
     engine::Object* cont = dynamicCont_.Get();
+    // Scratch lists kept from one call to the next: spawning the next section's enemies
+    // in the middle of a level allocates nothing once they have grown.
+    std::vector<AiSpawner*>& spawners = spawnerScratch_;
+    spawners.clear();
     if (section && cont) {
-        std::vector<AiSpawner*> spawners;
         section->GetComponentsInChildren(spawners, false);
         for (AiSpawner* spawner : spawners) spawner->Spawn(player, &cont->GetNode());
     }
     if (AIManager* manager = AIManager::Instance()) {
         // RegisterAiToKill does not touch the list, but a callback might: walk a snapshot.
-        const std::vector<engine::Ref<AI>> ais = manager->allAis;
+        std::vector<engine::Ref<AI>>& ais = aiScratch_;
+        ais.assign(manager->allAis.begin(), manager->allAis.end());
         for (const engine::Ref<AI>& ai : ais)
             if (AI* a = ai.Get()) RegisterAiToKill(a);
+        ais.clear();
     }
 }
 
@@ -85,10 +94,9 @@ void CoreController::RegisterAiToKill(AI* ai)
     DeathHandler* death = ai ? ai->deathHandler.Get() : nullptr;
     if (!death) return;
     // The enemy holds the token: registering again replaces it, and going back to the
-    // pool drops it, so one death is one score.
-    ai->killSubscription = death->onDie.Subscribe([this, ref = engine::Ref<AI>(ai)] {
-        if (AI* a = ref.Get()) OnKillAi(a);
-    });
+    // pool drops it, so one death is one score. The callback therefore never outlives
+    // the enemy, and two pointers fit in the callback without a heap block.
+    ai->killSubscription = death->onDie.Subscribe([this, ai] { OnKillAi(ai); });
 }
 
 void CoreController::OnKillAi(AI* ai)
@@ -103,10 +111,14 @@ void CoreController::OnKillAi(AI* ai)
 void CoreController::SetupBuildingRewards()
 {
     buildingSubscriptions_.clear();
-    Section* section = currentSection_.Get();
-    if (!section) return;
+    // In sequence every section is built at the warm-up: all are subscribed then.
     std::vector<Building*> buildings;
-    section->GetComponentsInChildren(buildings, false);
+    if (InSequence()) {
+        for (const BuiltSectionInfo& info : sections_)
+            if (Section* s = info.section.Get()) s->GetComponentsInChildren(buildings, false);
+    } else if (Section* section = currentSection_.Get()) {
+        section->GetComponentsInChildren(buildings, false);
+    }
     for (Building* building : buildings) {
         if (building->GetObject().IsDestroying()) continue;  // swapped for a replacement
         buildingSubscriptions_.push_back(building->onBreak.Subscribe([this, ref = engine::Ref<Building>(building)] {
@@ -119,6 +131,17 @@ void CoreController::SetupBuildingRewards()
 void CoreController::RevivePlayer()
 {
     if (Player* player = currentPlayer_.Get()) player->Revive();
+}
+
+void CoreController::StopPlayer()
+{
+    Player* player = currentPlayer_.Get();
+    if (!player) return;
+    player->InputCancel();
+    BodyCharacterController* controller = player->bodyCharacterController.Get();
+    engine::Rigidbody* body = controller ? controller->GetComponent<engine::Rigidbody>() : nullptr;
+    if (!body) body = player->GetComponent<engine::Rigidbody>();
+    if (body) body->SetVelocity(glm::vec3(0.0f, body->Velocity().y, 0.0f));
 }
 
 engine::Node* CoreController::PlayerNode() const
@@ -139,4 +162,38 @@ void CoreController::SetupCam()
     if (TransparencyChecker* checker = transparencyChecker.Get())
         checker->Setup(player, rig ? rig->cam.Get() : nullptr);
     if (rig) rig->Setup(player ? &player->GetNode() : nullptr);
+}
+
+void CoreController::SetupGates()
+{
+    std::vector<SectionGate*> gates;
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        Section* s = sections_[i].section.Get();
+        if (!s) continue;
+        gates.clear();
+        s->GetComponentsInChildren(gates, true);
+        for (SectionGate* gate : gates) gate->Setup(this, static_cast<int>(i));
+    }
+}
+
+bool CoreController::SeenByCamera(const glm::vec3& lo, const glm::vec3& hi) const
+{
+    const CamController* rig = cam.Get();
+    const engine::Camera* camera = rig ? rig->cam.Get() : nullptr;
+    if (!camera) return false;
+    const glm::mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
+    // Outside when all eight corners lie beyond one plane of the view volume.
+    int outside[6] = {};
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec4 c = viewProj * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return false;
+    return true;
 }

@@ -29,6 +29,21 @@
 // again (one more game over). The enemies of a warmed-up level stand still (their
 // components disabled) until Go(), so nobody is chased while the menus show.
 //
+// Sections in sequence (CoreDef.sectionsInSequence): the warm-up builds every section
+// of the level at once, in playing order, each placed so that its start tile lies one
+// tile beyond (+Z) the previous section's finish tile; every section but the last
+// carries a SectionGate (CoreDef.ground.gateTemplate) on that finish tile in place of
+// the win zone. Only the current section's spawners spawn, and all sections'
+// buildings pay their collapse reward. The player entering the current section's
+// opened gate calls EndSection; the passage runs (onSectionCompleted, the ending and
+// transition durations, onSectionChanged) and on entering the transition the next,
+// already built section becomes the current one: the two walls between the finish
+// tile and the new start tile are switched off, the new section's enemies are spawned
+// (held still, like every enemy, until play resumes). The section left behind is
+// released (pooled copies back to their pools, the rest destroyed) once its bounds
+// are out of the game camera's view. The last section's win zone wins the level.
+// Off, a level is its first section and nothing ends a section.
+//
 // The characters (Player, AI, CamController, TransparencyChecker) are named here by
 // forward declaration only: game/core never includes game/characters. What needs
 // their full types is compiled in game/characters/CoreControllerCharacters.cpp: the
@@ -38,6 +53,8 @@
 // section builder swaps buildings through IReplaceable.
 #include <cstdint>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -58,6 +75,7 @@ class CamController;
 class TransparencyChecker;
 class Player;
 class AI;
+class AiSpawner;
 
 class CoreController final : public CoreBehaviour {
 public:
@@ -131,6 +149,13 @@ public:
     void OnKillAi(AI* ai);
     /// Ends the current section: the passage to the next one (or the win after the last).
     void EndSection();
+    /// A section gate was entered by the player: EndSection when sections are played in
+    /// sequence, the run is being played and `sectionIndex` is the current section.
+    void OnSectionGateReached(int sectionIndex);
+    /// The level's sections built at the last warm-up, in playing order (sections in
+    /// sequence; only the first otherwise). A released section reads as none.
+    Section* BuiltSection(int index) const;
+    int BuiltSectionCount() const { return static_cast<int>(sections_.size()); }
 
     void Awake() override;
     void Update() override;
@@ -140,7 +165,20 @@ private:
     void Cleanup();
     void SetupAmbiance();
     void CreateCurrentSection();
-    Section* CreateSection(const Section* tmpl);
+    Section* CreateSection(const Section* tmpl, const engine::Object* gateTemplate = nullptr);
+    /// Sections in sequence: builds and places every section of the level.
+    void CreateAllSections();
+    /// Moves `next` so its start tile is one tile beyond `previous`'s finish tile.
+    void PlaceAfter(Section& next, const Section& previous);
+    /// Switches off the walls between `previous`'s finish tile and `next`'s start tile.
+    void OpenJoin(Section& previous, Section& next);
+    /// Gives every built section's gate this controller and its section index.
+    void SetupGates();
+    /// Releases the sections left behind that the game camera no longer sees.
+    void ReleaseUnseenSections();
+    /// Whether the world box [lo, hi] may be in the game camera's view (true without one).
+    bool SeenByCamera(const glm::vec3& lo, const glm::vec3& hi) const;
+    bool InSequence() const;
     void CreatePlayer();
     void SetupAis();
     /// Points the camera rig and the see-through checker at the player.
@@ -151,6 +189,9 @@ private:
     /// Subscribes the current section's buildings to their collapse reward.
     void SetupBuildingRewards();
     void RevivePlayer();
+    /// The player stops where it stands (its steering and its body's motion): nobody
+    /// steers it through a passage.
+    void StopPlayer();
     /// The player's node (none without a player).
     engine::Node* PlayerNode() const;
     void EnterGame();
@@ -177,6 +218,15 @@ private:
     Varn::Toolkit::SeededRandom random_;
     int currentSeed_ = 0;
     bool mirrorX_ = false, mirrorZ_ = false;
+    struct BuiltSectionInfo {
+        engine::Ref<Section> section;
+        glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds of its ground, buildings' height included
+        bool mirrorX = false, mirrorZ = false;
+    };
+    std::vector<BuiltSectionInfo> sections_;
+    std::vector<int> leaving_;  // indices of the sections left behind, not yet released
+    std::vector<AiSpawner*> spawnerScratch_;
+    std::vector<engine::Ref<AI>> aiScratch_;
 };
 
 extern template const engine::TypeInfo& engine::TypeOf<CoreController>();

@@ -167,6 +167,10 @@ struct GroundGenerationDef {
     float tilesSize = 0;
     engine::Ref<GroundTileTemplate> tileTemplate;
     engine::Ref<engine::Object> finishTemplate;
+    /// Put on the finish of a section that is not the level's last when sections are
+    /// played in sequence (CoreDef.sectionsInSequence): a SectionGate in place of the
+    /// win zone.
+    engine::Ref<engine::Object> gateTemplate;
 
     template <class F>
     static void Reflect(F& f)
@@ -174,6 +178,7 @@ struct GroundGenerationDef {
         f.Field("tilesSize", &GroundGenerationDef::tilesSize);
         f.Field("tileTemplate", &GroundGenerationDef::tileTemplate);
         f.Field("finishTemplate", &GroundGenerationDef::finishTemplate);
+        f.Field("gateTemplate", &GroundGenerationDef::gateTemplate);
     }
 };
 
@@ -242,6 +247,10 @@ public:
     float maxReviveDuration = 5;
     CoreCurrenciesDef currencies;
     bool replaySameLevels = true;
+    /// A level is played as all its sections in a row (each ends at a gate and the
+    /// next one continues from it; the last one's finish wins). Off: the level is
+    /// its first section, won at its finish.
+    bool sectionsInSequence = false;
     std::vector<LevelDef> levels;
     engine::Ref<Section> initialSection;
     engine::Ref<Section> finalSection;
@@ -260,6 +269,7 @@ public:
         f.Field("maxReviveDuration", &CoreDef::maxReviveDuration);
         f.Field("currencies", &CoreDef::currencies);
         f.Field("replaySameLevels", &CoreDef::replaySameLevels);
+        f.Field("sectionsInSequence", &CoreDef::sectionsInSequence);
         f.Field("levels", &CoreDef::levels);
         f.Field("initialSection", &CoreDef::initialSection);
         f.Field("finalSection", &CoreDef::finalSection);

@@ -157,7 +157,7 @@ void GroundGenerator::SetVisible(bool value)
     if (engine::MeshRenderer* merged = merged_) merged->SetEnabled(value);
 }
 
-void GroundGenerator::Generate(bool mirrorZ)
+void GroundGenerator::Generate(bool mirrorZ, const engine::Object* gateTemplate)
 {
     const GroundGenerationDef* def = Def();
     if (!def || !def->tileTemplate) {
@@ -165,6 +165,7 @@ void GroundGenerator::Generate(bool mirrorZ)
         return;
     }
     std::shared_ptr<engine::Material> material;
+    gateTemplate_ = gateTemplate;
     for (const GroundTile& tile : tiles_) {
         if (!IsTileValid(tile) || !tile.full) continue;
         GroundTileTemplate* copy = CreateTile(tile, mirrorZ);
@@ -174,6 +175,7 @@ void GroundGenerator::Generate(bool mirrorZ)
         if (!material) material = FirstMaterial(*graphic);
         if (!isVisible) graphic->SetActive(false);
     }
+    gateTemplate_ = nullptr;
     StartRoutine(CombineMeshes(std::move(material)));
 }
 
@@ -206,8 +208,13 @@ GroundTileTemplate* GroundGenerator::CreateTile(const GroundTile& tile, bool mir
     const TileType startType = mirrorZ ? TileType::END : TileType::START;
     const TileType finishType = mirrorZ ? TileType::START : TileType::END;
     if (tile.type == startType) startPos_ = &copyNode;
-    if (tile.type == finishType && def.finishTemplate) {
-        engine::Object* finish = engine::Instantiate(def.finishTemplate.Get(), &node);
+    const bool firstFinish = tile.type == finishType && !finishPos_;
+    if (firstFinish) finishPos_ = &copyNode;
+    const engine::Object* finishTemplate =
+        gateTemplate_ ? (firstFinish ? gateTemplate_ : nullptr) : def.finishTemplate.Get();
+    if (tile.type == finishType && finishTemplate) {
+        engine::Object* finish = engine::Instantiate(finishTemplate, &node);
+        if (finish && gateTemplate_) gate_ = finish;
         if (finish) {
             finish->GetNode().SetPosition(position);
             if (mirrorZ) finish->GetNode().SetLocalScale(finish->GetNode().LocalScale() * glm::vec3(1, 1, -1));

@@ -68,13 +68,22 @@ public:
 
     /// Builds the ground (see the top of this file). Without a tile template it logs
     /// an error and builds nothing.
-    void Generate(bool mirrorZ);
+    void Generate(bool mirrorZ) { Generate(mirrorZ, nullptr); }
+    /// Generate with `gateTemplate` (when set) in place of the finish: the first finish
+    /// tile in map order gets a copy of it (its scale flipped along Z like a finish's
+    /// under mirrorZ) and the other finish tiles get nothing. A section that a level
+    /// plays before others ends there.
+    void Generate(bool mirrorZ, const engine::Object* gateTemplate);
     /// The same as Generate.
     void Setup(bool mirrorZ) { Generate(mirrorZ); }
 
     /// The start tile's copy, set by Generate; none before, or when the map has no
     /// start tile (END with mirrorZ).
     engine::Node* StartPos() const { return startPos_.Get(); }
+    /// The tile copy that carries the first finish (or the gate); none without one.
+    engine::Node* FinishPos() const { return finishPos_.Get(); }
+    /// The gate's copy when Generate was given a gate template; none otherwise.
+    engine::Object* Gate() const { return gate_.Get(); }
 
     /// CoreDef.ground, or none outside a CoreDefProvider.
     const GroundGenerationDef* Def() const;
@@ -142,6 +151,9 @@ private:
     float TilesSize() const;
 
     engine::Ref<engine::Node> startPos_;
+    engine::Ref<engine::Node> finishPos_;
+    engine::Ref<engine::Object> gate_;
+    const engine::Object* gateTemplate_ = nullptr;  // during Generate only
     std::vector<GroundTile> tiles_;
     // Run-time lookup, not part of the field list (never read, written or copied).
     Grid cache_;

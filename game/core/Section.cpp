@@ -9,7 +9,12 @@
 
 ENGINE_REGISTER_COMPONENT(Section)
 
-void Section::Setup(const CoreDef* /*def*/, bool mirrorZ)
+void Section::Setup(const CoreDef* def, bool mirrorZ)
+{
+    Setup(def, mirrorZ, nullptr);
+}
+
+void Section::Setup(const CoreDef* /*def*/, bool mirrorZ, const engine::Object* gateTemplate)
 {
     std::vector<GroundGenerator*> generators;
     GetComponentsInChildren(generators);
@@ -20,7 +25,7 @@ void Section::Setup(const CoreDef* /*def*/, bool mirrorZ)
             break;
         }
     if (GroundGenerator* ground = ground_)
-        ground->Generate(mirrorZ);
+        ground->Generate(mirrorZ, gateTemplate);
     else
         engine::Log::WarningAt(&GetObject(), "Section {0} has no active GroundGenerator", GetName());
 }

@@ -6,6 +6,10 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/FieldsFwd.h"
 
+namespace engine {
+class Object;
+}
+
 class CoreDef;
 class GroundGenerator;
 
@@ -27,6 +31,8 @@ public:
     /// Ground = the first active GroundGenerator on the section's object or below it;
     /// then it generates (mirrored roles with mirrorZ). `def` is not used.
     void Setup(const CoreDef* def, bool mirrorZ);
+    /// Setup with a gate in place of the finish (GroundGenerator::Generate).
+    void Setup(const CoreDef* def, bool mirrorZ, const engine::Object* gateTemplate);
 
 private:
     engine::Ref<GroundGenerator> ground_;

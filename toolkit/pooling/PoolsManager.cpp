@@ -57,12 +57,26 @@ void PoolsManager::ReleasePooledObject(PooledObject* pooledObject)
 void PoolsManager::ReleaseAllPooledChildren(engine::Node* parent)
 {
     if (!engine::IsAlive(parent)) return;
-    std::vector<PooledObject*> found;
+    // Lists kept from one call to the next (a section is released in the middle of a
+    // level, where nothing may allocate); a call made from inside a release gets its own.
+    static std::vector<PooledObject*> sharedFound;
+    static std::vector<engine::Ref<PooledObject>> sharedCopies;
+    static bool sharedInUse = false;
+    std::vector<PooledObject*> ownFound;
+    std::vector<engine::Ref<PooledObject>> ownCopies;
+    const bool shared = !sharedInUse;
+    sharedInUse = true;
+    std::vector<PooledObject*>& found = shared ? sharedFound : ownFound;
+    std::vector<engine::Ref<PooledObject>>& copies = shared ? sharedCopies : ownCopies;
+    found.clear();
     parent->GetComponentsInChildren(found, true);
     // Releasing may destroy (a copy that is not pooled) or re-parent what follows.
-    std::vector<engine::Ref<PooledObject>> copies(found.begin(), found.end());
+    copies.assign(found.begin(), found.end());
+    found.clear();
     for (const engine::Ref<PooledObject>& copy : copies)
         if (copy && copy->used) ReleasePooledObject(copy.Get());
+    copies.clear();
+    if (shared) sharedInUse = false;
 }
 
 engine::Routine PoolsManager::DelayReleaseObject(engine::Object* go, float delay)
