@@ -1,12 +1,13 @@
 #pragma once
 // GroundDecorationPlacer: puts the anchors of the ambiance decorations (each an
-// object with an Ambiance::AmbianceTemplateSpawner) around the ground of the core
-// controller's current section, outside its walkable tiles, in the LateUpdate of the
-// frame the current section changes (each warm-up and each section passage builds a
-// new one). Sections differ in size, so the anchors cannot be authored
-// at fixed places; the section templates need nothing for it.
+// object with an Ambiance::AmbianceTemplateSpawner) around the ground of the level's
+// sections (every section the core controller built: all of them when they are played
+// in sequence), outside its walkable tiles, in the LateUpdate of the frame a warm-up
+// built a new first section. The anchors stay put through the passages. Sections
+// differ in size, so the anchors cannot be authored at fixed places; the section
+// templates need nothing for it.
 //
-// The ground's extent is the box of its tile copies (world X across, world Z along).
+// The ground's extent is the box of all their tile copies (world X across, world Z along).
 // Each slot names an anchor and where it goes:
 //   - `across`: world distance out from a side edge, negative beyond the low-X side,
 //     positive beyond the high-X side; 0: the middle of the ground across;
@@ -56,7 +57,7 @@ public:
         f.Field("slots", &GroundDecorationPlacer::slots);
     }
 
-    /// Places every anchor around the current section's ground now.
+    /// Places every anchor around the ground of the built sections now.
     void Place();
 
     void LateUpdate() override;

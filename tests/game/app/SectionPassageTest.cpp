@@ -22,6 +22,7 @@
 #include "game/characters/SectionGate.h"
 #include "game/characters/WinZone.h"
 #include "game/core/CoreController.h"
+#include "game/core/GroundDecorationPlacer.h"
 #include "game/core/Section.h"
 #include "tests/support/ShippedGame.h"
 #include "tests/toolkit/saveddata/TempDataFolder.h"
@@ -124,6 +125,15 @@ TEST_P(SectionPassageTest, TheBotPlaysTheLevelToItsWin)
         EXPECT_EQ(zones.empty(), !last);
     }
 
+    // The ambiance's decorations are placed round the whole level once, so they stand
+    // still through the passages.
+    app->Step(1.0 / 60);
+    const GroundDecorationPlacer* placer = app->GetScene().FindComponent<GroundDecorationPlacer>();
+    ASSERT_TRUE(placer && !placer->slots.empty());
+    std::vector<glm::vec3> decorations;
+    for (const GroundDecorationSlot& slot : placer->slots)
+        decorations.push_back(slot.anchor ? slot.anchor->Position() : glm::vec3(0.0f));
+
     Player* player = core->CurrentPlayer();
     ASSERT_TRUE(player);
     float lowest = player->GetNode().Position().y;
@@ -158,6 +168,11 @@ TEST_P(SectionPassageTest, TheBotPlaysTheLevelToItsWin)
         EXPECT_FALSE(sections[0]) << "the first section was released";
         EXPECT_FALSE(sections[1]) << "the second section was released";
         EXPECT_TRUE(sections[2]);
+    }
+    for (size_t k = 0; k < decorations.size(); ++k) {
+        if (const engine::Node* anchor = placer->slots[k].anchor.Get()) {
+            EXPECT_EQ(anchor->Position(), decorations[k]) << "decoration " << k << " moved";
+        }
     }
 }
 
