@@ -5,6 +5,7 @@
 // bot's time, the figure the level ranges of defs/Core.json are tuned from.
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ std::vector<Case> ShippedCases()
         ++index;
     }
     return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name << (c.mirrorX ? " mirrorX" : "") << (c.mirrorZ ? " mirrorZ" : "");
 }
 
 class AllSectionsWinnableTest : public ::testing::TestWithParam<Case> {};
