@@ -42,7 +42,7 @@ constexpr const char* kCoreDefPath = "defs/Core.json";
 
 /// The game's own checks of the level plan: spawners of CoreDef.sections that
 /// would put an enemy inside the clear radius around a start tile.
-void CheckSections(std::vector<engine::ContentError>& problems)
+void CheckSections(const std::string& contentDir, std::vector<engine::ContentError>& problems)
 {
     std::vector<engine::ContentError> errors;
     auto def = engine::Assets::Load<CoreDef>(kCoreDefPath, &errors);
@@ -57,7 +57,8 @@ void CheckSections(std::vector<engine::ContentError>& problems)
                           "startClearRadius %.1f",
                           section->GetName().c_str(), p.spawner.c_str(), p.point.x, p.point.z, p.distance,
                           def->startClearRadius);
-            problems.push_back(engine::ContentError{kCoreDefPath, "/sections/" + std::to_string(i), what});
+            problems.push_back(
+                engine::ContentError{contentDir + "/" + kCoreDefPath, "/sections/" + std::to_string(i), what});
         }
     }
 }
@@ -65,7 +66,7 @@ void CheckSections(std::vector<engine::ContentError>& problems)
 int CheckContent(const engine::DesktopApp& game)
 {
     std::vector<engine::ContentError> problems = game.CheckContent();
-    if (problems.empty()) CheckSections(problems);
+    if (problems.empty()) CheckSections(game.ContentDir(), problems);
     for (const auto& p : problems) std::printf("%s\n", p.ToString().c_str());
     if (problems.empty()) {
         std::printf("content OK: %s\n", game.ContentDir().c_str());
