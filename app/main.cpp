@@ -22,11 +22,13 @@
 #include "game/app/SavedDataController.h"
 #include "game/app/SavedDataTUType.h"
 #include "game/characters/AI.h"
+#include "game/characters/AiSpawner.h"
 #include "game/characters/InputController.h"
 #include "game/characters/Player.h"
 #include "game/core/CoreController.h"
 #include "game/core/CoreDef.h"
 #include "game/core/LevelPlan.h"
+#include "game/core/Section.h"
 #include "publishing/sdk/AdvertisingSdk.h"
 #include "publishing/sdk/StandInAdvertisingSdk.h"
 
@@ -38,9 +40,33 @@ namespace {
 
 constexpr const char* kCoreDefPath = "defs/Core.json";
 
+/// The game's own checks of the level plan: spawners of CoreDef.sections that
+/// would put an enemy inside the clear radius around a start tile.
+void CheckSections(const std::string& contentDir, std::vector<engine::ContentError>& problems)
+{
+    std::vector<engine::ContentError> errors;
+    auto def = engine::Assets::Load<CoreDef>(kCoreDefPath, &errors);
+    if (!def) return;  // already reported by the file check
+    for (size_t i = 0; i < def->sections.size(); ++i) {
+        const Section* section = def->sections[i].Get();
+        if (!section) continue;
+        for (const AiSpawner::NearStartPoint& p : AiSpawner::NearStart(*section, *def)) {
+            char what[256];
+            std::snprintf(what, sizeof what,
+                          "section %s: AiSpawner %s spawns at (%.1f, %.1f), %.1f from a start tile, inside "
+                          "startClearRadius %.1f",
+                          section->GetName().c_str(), p.spawner.c_str(), p.point.x, p.point.z, p.distance,
+                          def->startClearRadius);
+            problems.push_back(
+                engine::ContentError{contentDir + "/" + kCoreDefPath, "/sections/" + std::to_string(i), what});
+        }
+    }
+}
+
 int CheckContent(const engine::DesktopApp& game)
 {
-    const std::vector<engine::ContentError> problems = game.CheckContent();
+    std::vector<engine::ContentError> problems = game.CheckContent();
+    if (problems.empty()) CheckSections(game.ContentDir(), problems);
     for (const auto& p : problems) std::printf("%s\n", p.ToString().c_str());
     if (problems.empty()) {
         std::printf("content OK: %s\n", game.ContentDir().c_str());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -51,6 +52,7 @@ Varn::Toolkit::SeededRandom& AI::HookRandom()
 
 const AiDef* AI::Def() const
 {
+    if (useOwnAiDef) return &ownAiDef;
     const ::CoreDef* def = CoreDef();
     return def ? &def->ai : nullptr;
 }
@@ -69,7 +71,11 @@ void AI::Setup(Player* newTarget)
 {
     isActive = true;
     target = newTarget;
+    const AiDef* def = Def();
+    awake_ = !def || def->wakeRadius <= 0;
     if (hookLine) hookLine->SetEnabled(false);
+    if (deathHandler)
+        if (HealthHandler* health = deathHandler->health.Get()) health->Setup(std::nullopt);
     // A token: setting up the same use again replaces the handler instead of adding one.
     if (deathHandler) dieSubscription_ = deathHandler->onDie.Subscribe([this] { OnDie(); });
     if (!manager_) {
@@ -90,6 +96,15 @@ void AI::Update()
     Player* player = target.Get();
     if (!player) return;
     const float d = glm::distance(player->GetNode().Position(), GetNode().Position());
+    if (!awake_) {
+        const AiDef* def = Def();
+        if (def && d < def->wakeRadius) {
+            awake_ = true;
+        } else {
+            CheckMove(std::numeric_limits<float>::infinity());  // stands still
+            return;
+        }
+    }
     CheckHook(d);
     CheckMove(d);
 }
@@ -329,6 +344,7 @@ void AI::ResetUseState()
     hooking_ = false;
     hooked_ = false;
     ejected_ = false;
+    awake_ = false;
     hookLocalBonePos = glm::vec3(0.0f);
     protectAutoEjectUntil = 0;
     lastHitTime = std::numeric_limits<float>::lowest();

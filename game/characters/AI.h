@@ -16,6 +16,14 @@
 // end of the tether follows the player's hookBone (its own node when none is
 // authored).
 //
+// Tuning: Def() is CoreDef.ai, unless the template authors its own (useOwnAiDef
+// with ownAiDef, every field of it; its template is not used): a kind of enemy
+// such as the Brute runs, reels and pulls by its own numbers.
+//
+// Waking: with wakeRadius above 0 an enemy stands still (kinematic) from Setup
+// until the player first comes closer than wakeRadius; from then on it behaves as
+// above. The first enemies of a level thus wait for the player.
+//
 // Death: OnDie (on deathHandler.onDie) releases the tether, gives mainRenderer
 // deadMat and, 2 seconds later, hands the object back to its pool through
 // PoolsManager::ReleaseObject (a copy that is not pooled is destroyed there).
@@ -55,6 +63,7 @@
 #include "game/characters/AIManager.h"
 #include "game/characters/DeathHandler.h"
 #include "game/core/CoreBehaviour.h"
+#include "game/core/CoreDef.h"
 #include "toolkit/fx/FX.h"
 #include "toolkit/pooling/PooledObjectListener.h"
 
@@ -63,7 +72,6 @@ class SeededRandom;
 }
 
 class Player;
-struct AiDef;
 
 class AI : public CoreBehaviour, public Varn::Toolkit::PooledObjectListener {
 public:
@@ -85,6 +93,10 @@ public:
     engine::Ref<Varn::Toolkit::FX> hitFx;
     /// Animation controller ("RunningSpeed", "Hook", "Die"); authored.
     engine::Ref<engine::Animator> anim;
+    /// This kind of enemy has its own tuning (ownAiDef) instead of CoreDef.ai; authored.
+    bool useOwnAiDef = false;
+    /// The own tuning when useOwnAiDef (its template field is not used); authored.
+    AiDef ownAiDef;
     /// Counts towards the player's death while tethered; set by Setup, cleared by the revive.
     bool isActive = false;
     /// The player to chase; set by Setup.
@@ -114,6 +126,8 @@ public:
         f.Field("deathHandler", &AI::deathHandler);
         f.Field("hitFx", &AI::hitFx);
         f.Field("anim", &AI::anim);
+        f.Field("useOwnAiDef", &AI::useOwnAiDef);
+        f.Field("ownAiDef", &AI::ownAiDef);
         f.Field("isActive", &AI::isActive, engine::NotAuthored);
         f.Field("target", &AI::target, engine::NotAuthored);
         f.Field("Hooking", &AI::hooking_, engine::NotAuthored);
@@ -123,6 +137,7 @@ public:
         f.Field("hookLocalBonePos", &AI::hookLocalBonePos, engine::NotAuthored);
         f.Field("protectAutoEjectUntil", &AI::protectAutoEjectUntil, engine::NotAuthored);
         f.Field("lastHitTime", &AI::lastHitTime, engine::NotAuthored);
+        f.Field("Woken", &AI::awake_, engine::NotAuthored);
     }
 
     /// The hook is in flight.
@@ -131,6 +146,12 @@ public:
     bool Hooked() const { return hooked_; }
     /// An ejection has started.
     bool Ejected() const { return ejected_; }
+    /// The player has come within wakeRadius since Setup (always, with no wakeRadius).
+    bool IsAwake() const { return awake_; }
+
+    /// The tuning of this enemy: ownAiDef when useOwnAiDef, else CoreDef.ai; none
+    /// without definitions.
+    const AiDef* Def() const;
 
     /// Starts a use: active, hook line hidden, OnDie on deathHandler.onDie,
     /// registered with the AIManager.
@@ -177,7 +198,6 @@ public:
     void OnReset() override;
 
 private:
-    const AiDef* Def() const;
     engine::Routine DelayedRelease(float delay);
     void Unregister();
     void ResetUseState();
@@ -185,6 +205,7 @@ private:
     bool hooking_ = false;
     bool hooked_ = false;
     bool ejected_ = false;
+    bool awake_ = false;
     bool authoredSaved_ = false;      // Awake has kept the authored body settings and materials
     engine::Ref<AIManager> manager_;  // the manager this use registered with
     engine::Subscription dieSubscription_;

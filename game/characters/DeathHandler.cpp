@@ -39,8 +39,14 @@ void DeathHandler::Revive()
 void DeathHandler::CheckDeath(engine::Object* other)
 {
     if (invincible || !engine::IsAlive(other)) return;
-    if (DeathZone* zone = other->GetComponentInParent<DeathZone>())
-        if (zone->Enabled()) DieNow();
+    DeathZone* zone = other->GetComponentInParent<DeathZone>();
+    if (!zone || !zone->Enabled() || dead_) return;
+    if (HealthHandler* pool = health.Get()) {
+        engine::Ref<DeathHandler> self(this);
+        pool->Hit(1.0f);
+        if (!self || pool->Health() > 0) return;
+    }
+    DieNow();
 }
 
 void DeathHandler::OnCollisionEnter(const engine::Collision& collision)

@@ -10,7 +10,10 @@
 // with a collider, or enters a trigger, CheckDeath looks for a DeathZone on the
 // other object or, failing that, on its nearest ancestor that has one; an enabled
 // zone kills, a disabled one does not (and hides any zone further up). An
-// invincible handler ignores zones (DieNow still kills it).
+// invincible handler ignores zones (DieNow still kills it). A handler with a
+// `health` pool takes one hit point per touch instead, and dies when the pool is
+// empty: a character with a 2-point pool survives its first building (its owner
+// fills the pool, HealthHandler::Setup, at the start of each use).
 //
 // Pooled characters: the subscribers of onDie and onRevive belong to one use of
 // the copy, so they are dropped when the copy goes back to its pool (after the
@@ -22,6 +25,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/FieldsFwd.h"
+#include "game/characters/HealthHandler.h"
 #include "game/core/CoreBehaviour.h"
 #include "toolkit/fx/FX.h"
 #include "toolkit/pooling/PooledObjectListener.h"
@@ -39,6 +43,8 @@ public:
     bool invincible = false;
     /// The effect played at death; may be none; authored.
     engine::Ref<Varn::Toolkit::FX> dieFx;
+    /// When set, the hit points a death-zone touch takes one from; authored.
+    engine::Ref<HealthHandler> health;
     /// Fired at death.
     engine::Event<> onDie;
     /// Fired by Revive.
@@ -51,6 +57,7 @@ public:
         f.Field("invincible", &DeathHandler::invincible);
         f.Field("Dead", &DeathHandler::dead_, engine::NotAuthored);
         f.Field("dieFx", &DeathHandler::dieFx);
+        f.Field("health", &DeathHandler::health);
     }
 
     bool Dead() const { return dead_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Fields.h"
@@ -13,6 +15,26 @@ ENGINE_REGISTER_TYPE(MetaDef)
 void CoreDef::OnAfterDeserialize()
 {
     if (levels.empty()) throw std::runtime_error("\"levels\" must hold at least one level record");
+    if (startClearRadius < 0) throw std::runtime_error("\"startClearRadius\" must not be negative");
+}
+
+void AiDef::OnAfterDeserialize()
+{
+    const std::pair<const char*, float> checked[] = {
+        {"moveActivationRadius", moveActivationRadius},
+        {"moveSpeed", moveSpeed},
+        {"hookMaxRadius", hookMaxRadius},
+        {"hookGetCloserSpeed", hookGetCloserSpeed},
+        {"hookClosedDist", hookClosedDist},
+        {"joinSpring", joinSpring},
+        {"joinDamper", joinDamper},
+        {"joinMaxDist", joinMaxDist},
+        {"wakeRadius", wakeRadius},
+    };
+    for (const auto& [name, value] : checked)
+        if (value < 0)
+            throw std::runtime_error("\"" + std::string(name) + "\" must not be negative (it is " +
+                                     std::to_string(value) + ")");
 }
 
 const LevelDef& CoreDef::GetLevel(std::int64_t levelIdx) const

@@ -115,6 +115,10 @@ struct AiDef {
     float joinConnectedAnchorYMax = 0;
     float autoEjectMinSpeed = 0;
     float deathAfterEjectDelay = 0;
+    /// An enemy stands asleep until the player first comes closer than this (3D
+    /// distance); awake, it chases within moveActivationRadius as usual. 0: awake
+    /// from the start.
+    float wakeRadius = 0;
 
     template <class F>
     static void Reflect(F& f)
@@ -136,7 +140,11 @@ struct AiDef {
         f.Field("joinConnectedAnchorYMax", &AiDef::joinConnectedAnchorYMax);
         f.Field("autoEjectMinSpeed", &AiDef::autoEjectMinSpeed);
         f.Field("deathAfterEjectDelay", &AiDef::deathAfterEjectDelay);
+        f.Field("wakeRadius", &AiDef::wakeRadius);
     }
+
+    /// Checked when read: no radius, speed, spring or length is negative.
+    void OnAfterDeserialize();
 };
 
 /// Building tuning.
@@ -255,6 +263,9 @@ public:
     engine::Ref<Section> initialSection;
     engine::Ref<Section> finalSection;
     std::vector<engine::Ref<Section>> sections;
+    /// No enemy is spawned closer than this (on the ground plane) to a section's
+    /// start tile: such spawn positions are skipped with a warning.
+    float startClearRadius = 0;
 
     template <class F>
     static void Reflect(F& f)
@@ -274,6 +285,7 @@ public:
         f.Field("initialSection", &CoreDef::initialSection);
         f.Field("finalSection", &CoreDef::finalSection);
         f.Field("sections", &CoreDef::sections);
+        f.Field("startClearRadius", &CoreDef::startClearRadius);
     }
 
     /// Checked when read: at least one level record.

@@ -59,6 +59,18 @@ TEST_F(ContentCheckProgramTest, ABrokenFieldIsNamedWithItsFile)
                             "1 problem found in " + content + "\n");
 }
 
+TEST_F(ContentCheckProgramTest, ASpawnerInsideTheStartClearRadiusIsReported)
+{
+    // Straight is CoreDef.sections[0]; its start tile's centre is (1, 1).
+    Break("templates/sections/Straight.json", "/root/children/2/children/0/position", {1, 0, 3});
+    RunResult r = RunProgram("--check-content --content '" + content + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, content +
+                            "/defs/Core.json: /sections/0: section Straight: AiSpawner SpawnPlace0 spawns at (1.0, "
+                            "3.0), 2.0 from a start tile, inside startClearRadius 5.0\n" +
+                            "1 problem found in " + content + "\n");
+}
+
 TEST_F(ContentCheckProgramTest, TheGameRefusesToStartOnABrokenScene)
 {
     Break("scenes/Main.json", "/objects/0/colour", 1);

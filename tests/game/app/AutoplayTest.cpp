@@ -115,8 +115,12 @@ TEST_F(AutoplayTest, TheBotWinsLevelZeroByBreakingTheWall)
         ASSERT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED);
         ASSERT_NE(core->CurrentSection(), nullptr);
         seen[core->CurrentMirrorX()][core->CurrentMirrorZ()] = true;
+        // The win zone is on the level's last section (the others end at a gate).
         std::vector<WinZone*> zones;
-        core->CurrentSection()->GetComponentsInChildren(zones, false);
+        ASSERT_GE(core->BuiltSectionCount(), 1);
+        Section* last = core->BuiltSection(core->BuiltSectionCount() - 1);
+        ASSERT_NE(last, nullptr);
+        last->GetComponentsInChildren(zones, false);
         ASSERT_FALSE(zones.empty());
         for (WinZone* z : zones) subs.push_back(z->buildingToBreak->onBreak.Subscribe([&] { ++wallsBroken; }));
 

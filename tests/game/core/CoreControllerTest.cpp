@@ -169,9 +169,9 @@ TEST_F(CoreControllerTest, ForcedSectionsAreNeverMirrored)
 {
     Build();
     for (int seed = 0; seed < 20; ++seed) {
-        core->WarmupSeeded(7, seed);  // level 7: the forced pair
-        ASSERT_EQ(core->CurrentLevelTemplates().size(), 2u);
-        EXPECT_EQ(core->CurrentLevelTemplates()[0]->GetObject().GetName(), "Courtyard");
+        core->WarmupSeeded(10, seed);  // level index 10: three forced sections
+        ASSERT_EQ(core->CurrentLevelTemplates().size(), 3u);
+        EXPECT_EQ(core->CurrentLevelTemplates()[0]->GetObject().GetName(), "Alley");
         EXPECT_FALSE(core->CurrentMirrorX());
         EXPECT_FALSE(core->CurrentMirrorZ());
         EXPECT_EQ(core->CurrentSection()->GetNode().LocalScale(), glm::vec3(1.0f));
@@ -258,7 +258,7 @@ TEST_F(CoreControllerTest, StatesEventsAndRevive)
 TEST_F(CoreControllerTest, ThePassageBuildsTheNextSectionAndWinsAfterTheLast)
 {
     Build();
-    core->WarmupSeeded(7, 3);  // two forced sections
+    core->WarmupSeeded(10, 3);  // three forced sections
     core->Go();
     std::vector<int> changed;
     int won = 0;
@@ -271,13 +271,19 @@ TEST_F(CoreControllerTest, ThePassageBuildsTheNextSectionAndWinsAfterTheLast)
     Frames(40);  // past sectionEndingDuration (0.5 s): the next section is built
     EXPECT_EQ(changed, std::vector<int>{1});
     EXPECT_NE(core->CurrentSection(), firstSection);
-    EXPECT_EQ(core->CurrentSection()->GetObject().GetName(), "Gauntlet");
+    EXPECT_EQ(core->CurrentSection()->GetObject().GetName(), "Switchback");
     Frames(70);  // past sectionTransitionDuration (1 s): played again
     EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED);
 
     core->EndSection();
     Frames(40);
-    EXPECT_EQ(changed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(core->CurrentSection()->GetObject().GetName(), "Market");
+    Frames(70);
+    EXPECT_EQ(won, 0);
+
+    core->EndSection();
+    Frames(40);
+    EXPECT_EQ(changed, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(won, 1);
     EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_WON);
 }
@@ -301,13 +307,17 @@ TEST_F(CoreControllerTest, AWarmupEmptiesTheContainer)
     ASSERT_TRUE(core->CurrentSection() && core->CurrentPlayer());
     const int enemies = SpawnCount(*core->CurrentSection());
     ASSERT_GT(enemies, 0);
-    EXPECT_EQ(dyn->GetNode().ChildCount(), 2u + static_cast<size_t>(enemies)) << "section, player, enemies";
+    // Every section of the level is built at the warm-up when they are played in sequence.
+    const auto sections = static_cast<size_t>(core->BuiltSectionCount());
+    ASSERT_GE(sections, 1u);
+    EXPECT_EQ(dyn->GetNode().ChildCount(), sections + 1u + static_cast<size_t>(enemies)) << "sections, player, enemies";
     const Section* before = core->CurrentSection();
     const Player* playerBefore = core->CurrentPlayer();
     core->Warmup(1);
     Frames(1);  // the previous section and player go at the end of the frame
     const int next = SpawnCount(*core->CurrentSection());
-    EXPECT_EQ(dyn->GetNode().ChildCount(), 2u + static_cast<size_t>(next));
+    EXPECT_EQ(dyn->GetNode().ChildCount(),
+              static_cast<size_t>(core->BuiltSectionCount()) + 1u + static_cast<size_t>(next));
     EXPECT_NE(core->CurrentSection(), before);
     EXPECT_NE(core->CurrentPlayer(), playerBefore);
     EXPECT_EQ(AIManager::Instance()->allAis.size(), static_cast<size_t>(next)) << "the old enemies went back";
