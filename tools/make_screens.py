@@ -216,7 +216,8 @@ def hud_menu():
                                            "sectionTemplate": "#progTemplate", "sectionsCont": "#progCont"}], [
                         obj("Row", [rect(size=(900, 90)), {"$type": "HorizontalLayout", "spacing": 18}], [
                             section_marker("Start", "progStart", True),
-                            obj("Sections", [rect(size=(560, 90)), {"$type": "HorizontalLayout", "spacing": 18}],
+                            obj("Sections", [rect(size=(560, 90)),
+                                             {"$type": "HorizontalLayout", "spacing": 18, "fitWidth": True}],
                                 oid="progCont"),
                         ]),
                         section_marker("SectionTemplate", "progTemplate", False, active=False),

@@ -17,11 +17,16 @@ void HorizontalLayout::Layout()
         Object& o = child->GetObject();
         const RectTransform* rt = o.ActiveSelf() && !o.IsDestroying() ? o.GetComponent<RectTransform>() : nullptr;
         if (!rt) continue;
+        if (HorizontalLayout* inner = o.GetComponent<HorizontalLayout>(); inner && inner->fitWidth && inner->Enabled())
+            inner->Layout();
         total += rt->Size().x;
         ++count;
     }
+    if (count > 0) total += spacing * static_cast<float>(count - 1);
+    if (fitWidth)
+        if (RectTransform* own = GetObject().GetComponent<RectTransform>(); own && own->Size().x != total)
+            own->SetSize(glm::vec2(total, own->Size().y));
     if (count == 0) return;
-    total += spacing * static_cast<float>(count - 1);
     float x = -total * 0.5f;
     for (Node* child : GetNode().Children()) {
         Object& o = child->GetObject();
