@@ -471,7 +471,10 @@ TEST_F(CoreControllerTest, KillsCollapsesAndTheWinEarnCoinsFromWhereTheyHappened
 /// player until the run starts.
 TEST_F(CoreControllerTest, EnemiesWaitForTheRunToStart)
 {
-    Build();
+    // Awake from the start (no wake radius), so that only the run's start holds them.
+    auto def = std::make_shared<CoreDef>(*shipped_);
+    def->ai.wakeRadius = 0;
+    Build(def);
     core->Warmup(0);
     std::vector<engine::Ref<AI>> ais = AIManager::Instance()->allAis;
     ASSERT_FALSE(ais.empty());
