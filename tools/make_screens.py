@@ -187,13 +187,13 @@ def main_menu():
                     button("SettingsButton", "mainMenu", "OpenSettings",
                            rect((0, 1), pivot=(0, 1), pos=(40, -40), size=(260, 110)), BLUE, "ui.settings", 44),
                     obj("Version", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(800, 60)),
-                                    rich("", 36, [1, 1, 1, 0.8], False), wrapper("mainVersion")], oid="mainVersion"),
+                                    rich("", 36, [1, 1, 1, 0.9], False, outline=3), wrapper("mainVersion")], oid="mainVersion"),
                 ])
 
 
 def hud_menu():
     gauge = obj("HealthGauge", [rect(size=(0, 0)), {"$type": "UIAlignToWorldTarget", "keepAligned": True}], [
-        obj("Bar", [rect(pos=(0, 260), size=(200, 30)), image(INK)], [
+        obj("Bar", [rect(pos=(0, 310), size=(200, 30)), image(INK)], [
             obj("Fill", [rect((0, 0), (1, 1), (0, 0.5), (0, 0), (-8, -8)), image(GREEN, type="Filled",
                                                                                 fillMethod="Horizontal")],
                 oid="hpFill"),
