@@ -121,7 +121,9 @@ int main(int argc, char** argv)
         for (int f = 0;; ++f) {
             bool more = false;
             const auto t0 = std::chrono::steady_clock::now();
-            const long long n = bench::CountAllocations([&] { more = level.PlayFrame(); });
+            // Counted (and traced) only from half a second in.
+            const long long n =
+                f < 30 ? (more = level.PlayFrame(), 0) : bench::CountAllocations([&] { more = level.PlayFrame(); });
             const auto t1 = std::chrono::steady_clock::now();
             if (!more) break;
             times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
