@@ -8,7 +8,9 @@
 // removes a section). The figure is the median frame. Allocations are counted from
 // half a second into each play (the ground's meshes are merged 0.1 s after the
 // warm-up); the frames that still allocate are the event frames that make new
-// objects (a sound's own object, a building's rubble, a tether's joint).
+// objects (an effect copy past its pool's size) and the run's end (the analytics
+// events of the finished game). Only the main thread is counted (see
+// AllocationCounter.h); TF_BENCH_ALLOC_TRACE=1 prints the stack of each allocation.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -121,7 +123,9 @@ int main(int argc, char** argv)
         for (int f = 0;; ++f) {
             bool more = false;
             const auto t0 = std::chrono::steady_clock::now();
-            const long long n = bench::CountAllocations([&] { more = level.PlayFrame(); });
+            // Counted (and traced) only from half a second in.
+            const long long n =
+                f < 30 ? (more = level.PlayFrame(), 0) : bench::CountAllocations([&] { more = level.PlayFrame(); });
             const auto t1 = std::chrono::steady_clock::now();
             if (!more) break;
             times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());

@@ -58,6 +58,13 @@ public:
     /// Destroy() has been called on it or an ancestor.
     bool IsDestroying() const { return destroying_; }
 
+    /// Called on this object, in place of destroying it, when Destroy() is called on
+    /// one of its ancestors: the hook takes it out of the doomed subtree (to keep it
+    /// for reuse, say). When the hook leaves it there, it goes with the subtree. A
+    /// Destroy() of the object itself, and DestroyImmediate(), ignore the hook.
+    using SpareHook = void (*)(Object&);
+    void SetSparedFromAncestorDestroy(SpareHook hook) { spareHook_ = hook; }
+
     template <class T>
     T* AddComponent()
     {
@@ -146,6 +153,7 @@ private:
     void SetSceneFlags(Scene* scene);
 
     std::string name_;
+    SpareHook spareHook_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // own and ancestors' flags (scene membership aside)
     bool destroying_ = false;

@@ -317,11 +317,12 @@ private:
 };
 
 struct DestroyScratch {
-    std::vector<Object*> marks, stack, order;
-    bool marksInUse = false, stackInUse = false, orderInUse = false;
+    std::vector<Object*> marks, stack, order, spared;
+    bool marksInUse = false, stackInUse = false, orderInUse = false, sparedInUse = false;
     DestroyScratch()
     {
         marks.reserve(64);
+        spared.reserve(16);
         stack.reserve(64);
         order.reserve(64);
     }
@@ -451,23 +452,36 @@ void Destroy(Object* object)
     // Mark the subtree: it reads as none from now on and runs no more hooks.
     DestroyScratch& s = Scratch();
     KeptList<Object*> marks(s.marks, s.marksInUse);
+    KeptList<Object*> sparedList(s.spared, s.sparedInUse);
     std::vector<Object*>& stack = *marks;
+    std::vector<Object*>& spared = *sparedList;
     stack.push_back(object);
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (o->destroying_) continue;
-        o->destroying_ = true;
-        o->MarkDead();
-        for (Component* c : o->components_) {
-            if (!c->destroying_) {
-                c->destroying_ = true;
-                c->MarkDead();
+    for (;;) {
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            if (o->destroying_) continue;
+            o->destroying_ = true;
+            o->MarkDead();
+            for (Component* c : o->components_) {
+                if (!c->destroying_) {
+                    c->destroying_ = true;
+                    c->MarkDead();
+                }
+                // Out of every pass now; OnDisable and OnDestroy run at the end of the frame.
+                scene->Unhook(c);
             }
-            // Out of every pass now; OnDisable and OnDestroy run at the end of the frame.
-            scene->Unhook(c);
+            for (Node* ch : o->node_->children_) {
+                Object* child = &ch->GetObject();
+                (child->spareHook_ && !child->destroying_ ? spared : stack).push_back(child);
+            }
         }
-        for (Node* ch : o->node_->children_) stack.push_back(&ch->GetObject());
+        if (spared.empty()) break;
+        // Their hooks take them out; the ones left in the subtree go with it.
+        for (size_t i = 0; i < spared.size(); ++i) spared[i]->spareHook_(*spared[i]);
+        for (Object* o : spared)
+            if (!o->destroying_ && o->GetNode().IsChildOf(&object->GetNode())) stack.push_back(o);
+        spared.clear();
     }
     // Descendants queued earlier go with this object now.
     std::erase_if(scene->destroyQueue_, [object](Object* q) { return q->GetNode().IsChildOf(&object->GetNode()); });

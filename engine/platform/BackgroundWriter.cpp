@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -16,6 +16,8 @@ namespace {
 
 class Writer {
 public:
+    Writer() { queue_.reserve(16); }
+
     ~Writer()
     {
         {
@@ -30,12 +32,33 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == path; });
-            if (it != queue_.end())
+            auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.Path() == path; });
+            if (it != queue_.end()) {
                 it->text = std::move(text);  // not started yet: only the latest matters
-            else
-                queue_.push_back(Job{path, std::move(text)});
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+                if (it->source) it->path = path;
+                it->source = nullptr;
+            } else {
+                queue_.push_back(Job{path, std::move(text), nullptr});
+            }
+            StartThread();
+        }
+        wake_.notify_all();
+    }
+
+    void Write(BackgroundWriter::Source& source)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const std::string& path = source.Path();
+            auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.Path() == path; });
+            if (it != queue_.end()) {
+                // Not started yet: the source gives the newest text when it starts.
+                it->source = &source;
+                it->text.clear();
+            } else {
+                queue_.push_back(Job{std::string(), std::string(), &source});
+            }
+            StartThread();
         }
         wake_.notify_all();
     }
@@ -50,7 +73,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (busy_ && current_ == path) return true;
-        return std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == path; });
+        return std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.Path() == path; });
     }
 
     bool HasResults() const { return resultCount_.load(std::memory_order_acquire) != 0; }
@@ -69,9 +92,17 @@ public:
 
 private:
     struct Job {
-        std::string path;
+        std::string path;  // unused with a source
         std::string text;
+        BackgroundWriter::Source* source = nullptr;
+
+        const std::string& Path() const { return source ? source->Path() : path; }
     };
+
+    void StartThread()
+    {
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
 
     void Run()
     {
@@ -80,13 +111,23 @@ private:
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and everything written
             Job job = std::move(queue_.front());
-            queue_.pop_front();
+            queue_.erase(queue_.begin());
             busy_ = true;
-            current_ = job.path;
+            current_ = job.Path();
             lock.unlock();
             BackgroundWriter::Result r;
-            r.path = job.path;
-            r.ok = Storage::WriteAllText(job.path, job.text, &r.error);
+            r.path = current_;
+            if (job.source) {
+                try {
+                    job.source->Produce(produced_);
+                    r.ok = Storage::WriteAllText(r.path, produced_, &r.error);
+                } catch (const std::exception& e) {
+                    r.ok = false;
+                    r.error = "Could not write " + r.path + ": " + e.what();
+                }
+            } else {
+                r.ok = Storage::WriteAllText(r.path, job.text, &r.error);
+            }
             lock.lock();
             if (!r.ok) {
                 results_.push_back(std::move(r));
@@ -102,7 +143,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Job> queue_;
+    std::vector<Job> queue_;  // oldest first; a few at most
+    std::string produced_;    // a source's text (writer thread only)
     std::vector<BackgroundWriter::Result> results_;
     std::atomic<size_t> resultCount_{0};
     std::string current_;
@@ -122,6 +164,11 @@ Writer& TheWriter()
 void BackgroundWriter::Write(const std::string& path, std::string text)
 {
     TheWriter().Write(path, std::move(text));
+}
+
+void BackgroundWriter::Write(Source& source)
+{
+    TheWriter().Write(source);
 }
 
 void BackgroundWriter::Flush()

@@ -13,6 +13,13 @@
 // text or the new one, never a mix. Every write that fails is kept for TakeResults
 // (the latest 64): nothing is logged from the writer thread. The writer
 // finishes what it was given when the process ends normally.
+//
+// A Source hands over no text: the writer asks it for the text when the write
+// starts, on the writer thread (a record's snapshot turned into text there, so the
+// caller's thread builds no string). Handing a Source over allocates nothing once
+// the writer thread runs; while its write waits, handing it over again does nothing
+// more (the write that starts takes the newest text). A Source must outlive its
+// writes: Flush before it goes.
 #include <string>
 #include <vector>
 
@@ -26,8 +33,21 @@ public:
         std::string error;  // why it failed ("" when ok)
     };
 
+    /// What a write takes its text from, on the writer thread.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        /// The file written (the same for the Source's whole life).
+        virtual const std::string& Path() const = 0;
+        /// Sets `text` (its room is kept from one write to the next) to the whole
+        /// content of the file; throws std::exception when there is none.
+        virtual void Produce(std::string& text) = 0;
+    };
+
     /// Hands `text` over to be written as the whole content of `path`.
     static void Write(const std::string& path, std::string text);
+    /// Hands over a write of `source`'s text as the whole content of its path.
+    static void Write(Source& source);
     /// Waits until everything handed over has been written (or has failed).
     static void Flush();
     /// True while a write of `path` is waiting or running.

@@ -169,7 +169,14 @@ bool DesktopApp::Start(std::string* error, std::vector<ContentError>* problems)
             return fail(why);
         }
     }
-    if (options_.logicOnly) return true;
+    if (options_.logicOnly) {
+        // The null device still plays sounds on the game's clock: sound objects end
+        // (and are reused) as they would with a renderer.
+        Audio::Init(true);
+        Audio::AttachTo(app_->GetScene());
+        audio_ = true;
+        return true;
+    }
     renderer_ = Renderer::Attach(app_->GetScene(), std::move(device));
     ui_ = std::make_unique<UILayer>(*renderer_);
     if (window_) {

@@ -20,8 +20,8 @@
 // (UILayer) over the 3D view, headless too (the null device counts draws, UI ray casts
 // work); windowed only, the debug overlay (F1; AppConfig::debugOverlayVariable=1 shows
 // it from the start) and controller rumble; audio (the SDL device windowed, the null
-// device headless); with Options::logicOnly only the scene (tests and benchmarks of
-// the game's logic). The destructor takes everything down in the reverse order,
+// device headless); with Options::logicOnly only the scene and the null audio device
+// (tests and benchmarks of the game's logic). The destructor takes everything down in the reverse order,
 // clears the loaded assets and puts back the content root it replaced.
 //
 // Paths, as a person types them: the content folder from the working folder (or
@@ -53,7 +53,7 @@ class DesktopApp {
 public:
     struct Options {
         bool headless = false;   // no window, GL or audio device
-        bool logicOnly = false;  // headless with no renderer, UI or audio: the scene's logic and physics alone
+        bool logicOnly = false;  // headless with no renderer or UI: the logic, physics and null-device audio
         int width = 540;         // the window's size
         int height = 960;
         bool hiddenWindow = false;  // a window nobody sees (tests)

@@ -103,6 +103,8 @@ SFXInstance* SFXPool::Create(engine::Node* parent)
     instance->autoDestroyOnEnd = true;
     instance->audioSource = source;
     instance->parkOnEnd_ = true;
+    // Its sound ends with the parent it plays under, and the object is kept.
+    obj->SetSparedFromAncestorDestroy(&SFXPool::ParkSpared);
     return instance;
 }
 
@@ -122,6 +124,11 @@ void SFXPool::Park(SFXInstance* instance)
     obj.GetNode().SetParent(&container->GetNode(), false);
     if (parked_.capacity() == 0) parked_.reserve(32);
     parked_.emplace_back(instance);
+}
+
+void SFXPool::ParkSpared(engine::Object& obj)
+{
+    if (SFXInstance* instance = obj.GetComponent<SFXInstance>(); instance && instance->parkOnEnd_) Park(instance);
 }
 
 size_t SFXPool::ParkedCount(const engine::Scene* scene)

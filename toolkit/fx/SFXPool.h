@@ -9,6 +9,10 @@
 // SFXInstance that ends with its sound), moves it under the new parent at the origin
 // and activates it; SFX::Play then gives it the clip, the group and the name.
 //
+// A default sound object whose parent (or an ancestor of it) is destroyed while it
+// plays is parked then, not destroyed with it: its sound ends there as it would have
+// on disable.
+//
 // Only weak references are kept: a parked object destroyed with its scene (or by
 // hand) is dropped the next time the list is searched. The list and the containers
 // grow to the most sounds parked at once and then allocate nothing.
@@ -46,6 +50,8 @@ public:
     static size_t ParkedCount(const engine::Scene* scene);
 
 private:
+    /// Parks a default sound object whose ancestor is being destroyed.
+    static void ParkSpared(engine::Object& obj);
     static engine::Object* ContainerOf(engine::Scene* scene);
 
     static std::vector<engine::Ref<SFXInstance>> parked_;

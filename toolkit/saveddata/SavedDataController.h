@@ -14,9 +14,13 @@
 // fails is logged (as an exception naming the file) and the record stays in memory,
 // so the next SaveData() writes it.
 //
-// With `saveInBackground` the record is turned into text at once but the durable
-// write (file and folder synced) is done by engine::BackgroundWriter, off the frame;
-// a failure is logged on the main thread at the next frame or save, and the next
+// With `saveInBackground` the record is copied at once into a kept snapshot (its
+// room reused, so a save allocates nothing on the caller's thread once the record
+// has been saved with its keys), and engine::BackgroundWriter turns the snapshot
+// into text and makes the durable write (file and folder synced) off the frame.
+// Saves made while a write waits are written once, with the newest record; the text
+// is the one SaveData would write. A failure (of the text or the write) is logged
+// on the main thread at the next frame or save, and the next
 // SaveData() writes the whole record again as before. The controller waits for its
 // last write when it is destroyed and when the application quits.
 //
@@ -31,6 +35,7 @@
 //     gone). Progress made meanwhile is lost if the process ends first, but the old
 //     file, which may hold far more, survives for a later build or a manual repair.
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -56,6 +61,14 @@ public:
     /// Writes go to the background writer (the game's scene); off: written before
     /// SaveData returns.
     bool saveInBackground = false;
+
+    SavedDataController() = default;
+    SavedDataController(const SavedDataController&) = delete;
+    SavedDataController& operator=(const SavedDataController&) = delete;
+    ~SavedDataController() override
+    {
+        if (snapshotHandedOver_) engine::BackgroundWriter::Flush();  // the writer reads the snapshot
+    }
 
     template <class F>
     static void Reflect(F& f)
@@ -88,7 +101,7 @@ public:
         if (unreadableFileInPlace_ && !KeepUnreadableFileAside()) return;
         try {
             if (saveInBackground)
-                PersitantDataUtils::SaveDataInBackground(dataPath, data);
+                SaveInBackground(data);
             else
                 PersitantDataUtils::SaveData(dataPath, data);
         } catch (const std::exception& e) {
@@ -160,6 +173,43 @@ private:
         return false;
     }
 
+    /// The record as the writer thread turns it into text.
+    class Snapshot : public engine::BackgroundWriter::Source {
+    public:
+        const std::string& Path() const override { return path; }
+        void Produce(std::string& text) override
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                writing_ = record;
+            }
+            text = engine::ToJsonText(writing_);
+        }
+
+        std::string path;
+        std::mutex mutex;
+        DataType record{};  // guarded by `mutex`
+
+    private:
+        DataType writing_{};  // the writer thread's own copy
+    };
+
+    void SaveInBackground(const DataType& data)
+    {
+        if (snapshotDataPath_ != dataPath || snapshot_.path.empty()) {
+            // A new file: the writes of the old one must be done before the path changes.
+            if (snapshotHandedOver_) engine::BackgroundWriter::Flush();
+            snapshotDataPath_ = dataPath;
+            snapshot_.path = PersitantDataUtils::GetFullPersitantPath(dataPath);
+        }
+        {
+            std::lock_guard<std::mutex> lock(snapshot_.mutex);
+            snapshot_.record = data;
+        }
+        snapshotHandedOver_ = true;
+        engine::BackgroundWriter::Write(snapshot_);
+    }
+
     /// Logs the background writes that failed since the last look.
     void ReportBackgroundWrites()
     {
@@ -170,6 +220,9 @@ private:
     }
 
     std::optional<DataType> savedData;
+    Snapshot snapshot_;
+    std::string snapshotDataPath_;  // the dataPath snapshot_.path was made from
+    bool snapshotHandedOver_ = false;
     std::vector<engine::BackgroundWriter::Result> writeResults_;
     /// An unreadable file still sits at the path: saves must not replace it.
     bool unreadableFileInPlace_ = false;

@@ -71,4 +71,27 @@ TEST(BackgroundWriterTest, ASavedDataControllerReportsABackgroundFailureAndSaves
         R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[5]},"vibrationEnabled":true,"audioEnabled":true})");
 }
 
+TEST(BackgroundWriterTest, ManyBackgroundSavesLeaveTheNewestRecordAsADirectSaveWritesIt)
+{
+    testing_support::TempDataFolder folder;
+    engine::Scene scene;
+    auto* background = scene.CreateObject("Background")->AddComponent<SavedDataController>();
+    background->dataPath = "save.json";
+    background->saveInBackground = true;
+    auto* direct = scene.CreateObject("Direct")->AddComponent<SavedDataController>();
+    direct->dataPath = "direct.json";
+    for (int coin = 1; coin <= 200; ++coin) {
+        background->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 1);
+        background->SaveData();
+        if (coin == 100) background->SavedData().vibrationEnabled = false;  // a change between saves
+    }
+    background->FlushSaves();
+    direct->SavedData() = background->SavedData();
+    direct->SaveData();
+    EXPECT_EQ(direct->SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 200);
+    EXPECT_EQ(folder.Read("save.json"), folder.Read("direct.json"));
+    EXPECT_NE(folder.Read("save.json").find("[200]"), std::string::npos) << folder.Read("save.json");
+    EXPECT_NE(folder.Read("save.json").find("\"vibrationEnabled\":false"), std::string::npos);
+}
+
 }  // namespace

@@ -172,6 +172,40 @@ TEST_F(SFXTest, CustomTemplateIsClonedWithTheRecordsClipAndGroup)
     engine::DestroyImmediate(tmpl);
 }
 
+TEST_F(SFXTest, APlayingDefaultSoundIsKeptWhenItsParentIsDestroyedAndReusedNextTime)
+{
+    // Run after run, a sound still playing when its parent goes (an effect, the
+    // runner) is parked, not destroyed: the next play takes it back.
+    engine::Object* run = scene.CreateObject("Run");
+    engine::Node& effect = scene.CreateObject("Effect", &run->GetNode())->GetNode();
+    SFX hit;
+    hit.clip = Clip("hit");
+    engine::Ref<SFXInstance> sound = hit.Play(&effect);
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(sound->audioSource->IsPlaying());
+    engine::Destroy(run);
+    EXPECT_TRUE(sound) << "spared from its ancestor's destruction";
+    EXPECT_FALSE(sound->GetObject().ActiveSelf());
+    EXPECT_FALSE(sound->audioSource->IsPlaying());
+    EXPECT_EQ(Varn::Toolkit::SFXPool::ParkedCount(&scene), 1u);
+    Steps(1);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->GetObject().IsDestroying());
+    const size_t objects = scene.ObjectCount();
+
+    engine::Node& next = scene.CreateObject("Next")->GetNode();
+    EXPECT_EQ(hit.Play(&next), sound.Get());
+    EXPECT_EQ(sound->GetNode().Parent(), &next);
+    EXPECT_TRUE(sound->audioSource->IsPlaying());
+    EXPECT_EQ(scene.ObjectCount(), objects + 1) << "only the new parent";
+
+    // Destroyed by itself it goes, spared or not.
+    engine::Destroy(&sound->GetObject());
+    Steps(1);
+    EXPECT_FALSE(sound);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
 TEST_F(SFXTest, DisabledSoundObjectDestroysItselfOnlyWhenAskedTo)
 {
     for (bool autoDestroy : {true, false}) {
