@@ -124,6 +124,22 @@ void AutoplayBot::Update()
     Drag(dir);
 }
 
+void AutoplayBot::Awake()
+{
+    // Room for the largest sections, so that a new section met in the middle of a level
+    // (after a passage) grows no list.
+    constexpr size_t kCells = 4096, kGoals = 16, kBuildings = 256;
+    cells_.reserve(kCells);
+    previous_.reserve(kCells);
+    queue_.reserve(kCells);
+    path_.reserve(kCells);
+    tileScratch_.reserve(kCells);
+    zones_.reserve(kGoals);
+    zoneScratch_.reserve(kGoals);
+    gateScratch_.reserve(kGoals);
+    buildingScratch_.reserve(kBuildings);
+}
+
 void AutoplayBot::BuildGrid(Section& section)
 {
     gridSection_ = &section;

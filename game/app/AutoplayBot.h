@@ -77,6 +77,7 @@ public:
     /// Fingers lifted for flings so far (all runs).
     int Flings() const { return flings_; }
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 

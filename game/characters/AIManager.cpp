@@ -13,6 +13,7 @@ void AIManager::InitInstance()
     UniqueInstance<AIManager>::InitInstance();
     const int layer = engine::PhysicsLayers::NameToLayer("Enemy");
     aiLayer_ = layer >= 0 ? static_cast<int>(1u << layer) : 0;
+    allAis.reserve(256);  // enemies join in the middle of a level (after a passage) too
 }
 
 void AIManager::Register(AI* ai)

@@ -2,7 +2,9 @@
 // needs their full types (game/core only names them). The controller itself is
 // declared in game/core/CoreController.h and the rest of it is in
 // game/core/CoreController.cpp.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -25,6 +27,7 @@
 #include "game/core/GroundGenerator.h"
 #include "game/core/ScoreController.h"
 #include "game/core/Section.h"
+#include "toolkit/pooling/PoolsManager.h"
 
 // The one copy of the controller's field list (cam, transparencyChecker and
 // CurrentPlayer are read as the characters' types).
@@ -79,6 +82,26 @@ void CoreController::SetupAis()
             if (AI* a = ai.Get()) RegisterAiToKill(a);
         ais.clear();
     }
+}
+
+void CoreController::PrewarmLaterEnemies()
+{
+    std::vector<std::pair<AI*, int>> counts;
+    std::vector<AiSpawner*> spawners;
+    for (int i = 1; i < BuiltSectionCount(); ++i) {
+        Section* section = BuiltSection(i);
+        if (!section) continue;
+        spawners.clear();
+        section->GetComponentsInChildren(spawners, false);
+        for (const AiSpawner* spawner : spawners) {
+            AI* tmpl = spawner->GetTemplate();
+            if (!tmpl) continue;
+            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == tmpl; });
+            if (it == counts.end()) it = counts.insert(counts.end(), {tmpl, 0});
+            it->second += spawner->xCount * spawner->zCount;
+        }
+    }
+    for (const auto& [tmpl, count] : counts) Varn::Toolkit::Pooling::PoolsManager::EnsureFreeCopies(tmpl, count);
 }
 
 void CoreController::SetAisPlaying(bool playing)

@@ -32,6 +32,9 @@ void CoreController::Awake()
     GS_GAME_OVER = GameStateType([this] { EnterGameOver(); }, nullptr);
     if (def) currenciesController.Setup(def->currencies);
     currentSeed_ = random_.Next();
+    // Enemies are also spawned in the middle of a level (after a passage).
+    aiScratch_.reserve(256);
+    spawnerScratch_.reserve(64);
 }
 
 void CoreController::Update()
@@ -76,6 +79,7 @@ void CoreController::EnterWarmup()
     SetupBuildingRewards();
     CreatePlayer();
     SetupAis();
+    if (InSequence()) PrewarmLaterEnemies();
     SetAisPlaying(false);
     SetupCam();
     SetupGates();

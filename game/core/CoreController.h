@@ -181,6 +181,9 @@ private:
     bool InSequence() const;
     void CreatePlayer();
     void SetupAis();
+    /// In sequence: readies in the pools the enemies of the sections after the first, so
+    /// the passages clone nothing.
+    void PrewarmLaterEnemies();
     /// Points the camera rig and the see-through checker at the player.
     void SetupCam();
     /// Lets the run's enemies chase and hook (a run being played) or holds them still

@@ -268,6 +268,19 @@ void PoolsManager::GrowPool(Pool& pool, PooledObject* tmpl, int num)
     }
 }
 
+void PoolsManager::EnsureFree(PooledObject* tmpl, int count)
+{
+    Pool& pool = GetPoolFromTemplate(tmpl);
+    int free = 0;
+    for (const engine::Ref<PooledObject>& copy : pool.freeObjects) free += copy ? 1 : 0;
+    // Made active and given back at once: each copy wakes now (its Awake and first
+    // enable), not when it is first taken.
+    for (int i = free; i < count; ++i) {
+        PooledObject* copy = InstantiateObjectForPool(pool, tmpl, poolsContainer.Get(), true);
+        if (copy) ReleaseObject(copy);
+    }
+}
+
 void PoolsManager::ReleaseObject(PooledObject* pooledObject)
 {
     engine::Object& obj = pooledObject->GetObject();

@@ -155,6 +155,13 @@ public:
     /// releases `go`, waits one frame.
     static engine::Routine DelayReleaseObject(engine::Object* go, float delay);
 
+    /// Makes `count` free copies of `tmpl`'s object ready in its pool (copies made now,
+    /// woken once and parked inactive), so that taking that many later clones and wakes
+    /// nothing. Does nothing
+    /// without a manager, outside play or for a template without a PooledObject.
+    template <class T>
+    static void EnsureFreeCopies(T* tmpl, int count);
+
     /// Replaces preloadTemplates with one entry per pool (its template and the number
     /// of copies it reached), in the order the pools were created.
     void SaveCurrentToPreloading();
@@ -178,6 +185,7 @@ private:
                                         const glm::quat& localRotation, bool startActive);
     PooledObject* InstantiateObjectForPool(Pool& pool, PooledObject* tmpl, engine::Node* parent, bool startActive);
     void GrowPool(Pool& pool, PooledObject* tmpl, int num);
+    void EnsureFree(PooledObject* tmpl, int count);
     void ReleaseObject(PooledObject* pooledObject);
     void DetachOwnCopies();
 
@@ -191,6 +199,16 @@ private:
     std::unordered_map<int, Pool> pools;
     std::vector<int> poolOrder;
 };
+
+template <class T>
+void PoolsManager::EnsureFreeCopies(T* tmpl, int count)
+{
+    if (!engine::IsAlive(tmpl) || count <= 0 || !engine::Application::IsPlaying()) return;
+    PoolsManager* manager = Instance();
+    PooledObject* pooled = tmpl->GetObject().template GetComponent<PooledObject>();
+    if (!manager || !pooled) return;
+    manager->EnsureFree(pooled, count);
+}
 
 template <class T>
 T* PoolsManager::InstantiateTemplate(T* tmpl, engine::Node* parent, const glm::vec3& localPosition,

@@ -123,6 +123,34 @@ TEST_F(PoolsManagerTest, PreloadParksInactiveCopiesUnderTheContainer)
     EXPECT_EQ(pool.totalObjectsCount, 3);
 }
 
+TEST_F(PoolsManagerTest, EnsureFreeCopiesReadiesWokenCopiesSoTakingThemClonesNothing)
+{
+    engine::Object* coin = MakeTemplate("Coin");
+    coin->AddComponent<PoolListenerProbe>();
+    PoolsManager* manager = MakeManager({{coin->GetComponent<PooledObject>(), 1}});
+    PooledObject* inUse = Take(coin);  // the preloaded copy
+    PoolListenerProbe::Events().clear();
+
+    PoolsManager::EnsureFreeCopies(coin->GetComponent<PooledObject>(), 3);
+    const PoolsManager::Pool& pool = PoolOf(manager, coin);
+    EXPECT_EQ(pool.freeObjects.size(), 3u);
+    EXPECT_EQ(pool.totalObjectsCount, 4);
+    // Each new copy woke once while being readied (before it took its name), then went
+    // back to the pool.
+    EXPECT_EQ(PoolListenerProbe::Events(),
+              (Strings{"Coin.awake", "Coin_1.release:inactive", "Coin.awake", "Coin_2.release:inactive", "Coin.awake",
+                       "Coin_3.release:inactive"}));
+    for (const PooledObject* copy : Free(pool)) EXPECT_FALSE(copy->GetObject().ActiveSelf());
+
+    PoolsManager::EnsureFreeCopies(coin->GetComponent<PooledObject>(), 2);  // enough already
+    EXPECT_EQ(pool.totalObjectsCount, 4);
+    PoolListenerProbe::Events().clear();
+    for (int i = 0; i < 3; ++i) Take(coin, nullptr, true);
+    EXPECT_EQ(pool.totalObjectsCount, 4) << "nothing cloned";
+    for (const std::string& e : PoolListenerProbe::Events()) EXPECT_EQ(e.find("awake"), std::string::npos) << e;
+    EXPECT_TRUE(inUse->Used());
+}
+
 TEST_F(PoolsManagerTest, LiveTemplateKeepsItsFlagAndTheCopyIsBornAsRequested)
 {
     struct Case {
