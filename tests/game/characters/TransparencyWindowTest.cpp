@@ -30,6 +30,7 @@
 #include "game/characters/Transparentable.h"
 #include "game/core/CoreController.h"
 #include "tests/engine/platform/sdl/TestWindow.h"
+#include "tests/support/WindowedMainScene.h"
 #include "tests/toolkit/saveddata/TempDataFolder.h"
 
 namespace {
@@ -38,38 +39,17 @@ class TransparencyWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
-        window_ = engine_test::TestWindow(false, &why);
-        if (!window_) GTEST_SKIP() << why;
-        window_->DrawableSize(w_, h_);
-        previousSize_ = {engine::Screen::Width(), engine::Screen::Height()};
-        engine::Screen::SetSize(w_, h_);
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Preferences::Reload();
-        previousRoot_ = engine::Assets::ContentRoot();
-        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
-        app_ = std::make_unique<engine::Application>();
-        app_->SetBackend(std::make_unique<engine_test::BorrowedWindow>(window_));
-        std::vector<engine::ContentError> errors;
-        ASSERT_TRUE(engine::Assets::LoadScene("scenes/Main.json", app_->GetScene(), &errors))
-            << (errors.empty() ? "" : errors.front().ToString());
-        auto device = std::make_unique<engine::GLDevice>();
-        ASSERT_TRUE(device->Ok()) << device->Error();
-        renderer_ = engine::Renderer::Attach(app_->GetScene(), std::move(device));  // no UI layer: the 3D view only
+        scene_.Start(false);  // no UI layer: the 3D view only
+        if (IsSkipped() || HasFatalFailure()) return;
+        app_ = scene_.app.get();
+        renderer_ = scene_.renderer.get();
+        w_ = scene_.width;
+        h_ = scene_.height;
         core_ = app_->GetScene().FindComponent<CoreController>();
         ASSERT_NE(core_, nullptr);
         for (int i = 0; i < 60; ++i) app_->Step(1.0 / 60);  // the level warmed up behind the menu
     }
-    void TearDown() override
-    {
-        renderer_.reset();
-        app_.reset();
-        engine::Assets::Clear();
-        engine::Assets::SetContentRoot(previousRoot_);
-        engine::Input::Reset();
-        engine::Screen::SetSize(previousSize_.x, previousSize_.y);
-    }
+    void TearDown() override { scene_.Stop(); }
 
     /// One frame; the colour at `screen` (pixels from the bottom left), written as
     /// seethrough_<name>.png.
@@ -89,12 +69,10 @@ protected:
 
     engine::AppConfigScope names_{GameAppConfig()};
     testing_support::TempDataFolder folder_;
-    engine::SdlBackend* window_ = nullptr;
-    std::unique_ptr<engine::Application> app_;
-    std::unique_ptr<engine::Renderer> renderer_;
+    testing_support::WindowedMainScene scene_;
+    engine::Application* app_ = nullptr;
+    engine::Renderer* renderer_ = nullptr;
     CoreController* core_ = nullptr;
-    std::string previousRoot_;
-    glm::ivec2 previousSize_{540, 960};
     int w_ = 0, h_ = 0;
 };
 

@@ -32,6 +32,7 @@
 #include "game/core/CoreController.h"
 #include "game/ui/UIMainMenu.h"
 #include "tests/engine/platform/sdl/TestWindow.h"
+#include "tests/support/WindowedMainScene.h"
 #include "tests/toolkit/saveddata/TempDataFolder.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 
@@ -41,41 +42,15 @@ class ScreensWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
-        window_ = engine_test::TestWindow(false, &why);  // the test program's window, kept for every test
-        if (!window_) GTEST_SKIP() << why;
-        int w = 0, h = 0;
-        window_->DrawableSize(w, h);
-        previousSize_ = {engine::Screen::Width(), engine::Screen::Height()};
-        engine::Screen::SetSize(w, h);
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Preferences::Reload();
-        previousRoot_ = engine::Assets::ContentRoot();
-        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
-        app_ = std::make_unique<engine::Application>();
-        app_->SetBackend(std::make_unique<engine_test::BorrowedWindow>(window_));
-        std::vector<engine::ContentError> errors;
-        ASSERT_TRUE(engine::Assets::LoadScene("scenes/Main.json", app_->GetScene(), &errors))
-            << (errors.empty() ? "" : errors.front().ToString());
-        auto device = std::make_unique<engine::GLDevice>();
-        ASSERT_TRUE(device->Ok()) << device->Error();
-        renderer_ = engine::Renderer::Attach(app_->GetScene(), std::move(device));
-        ui_ = std::make_unique<engine::UILayer>(*renderer_);
+        scene_.Start(true);
+        if (IsSkipped() || HasFatalFailure()) return;
+        app_ = scene_.app.get();
+        renderer_ = scene_.renderer.get();
         core = app_->GetScene().FindComponent<CoreController>();
         ASSERT_NE(core, nullptr);
         Seconds(1.0);
     }
-    void TearDown() override
-    {
-        ui_.reset();
-        renderer_.reset();
-        app_.reset();
-        engine::Assets::Clear();
-        engine::Assets::SetContentRoot(previousRoot_);
-        engine::Input::Reset();
-        engine::Screen::SetSize(previousSize_.x, previousSize_.y);
-    }
+    void TearDown() override { scene_.Stop(); }
     void Seconds(double s)
     {
         for (int i = 0; i < static_cast<int>(s * 60); ++i) app_->Step(1.0 / 60);
@@ -117,12 +92,9 @@ protected:
 
     engine::AppConfigScope names_{GameAppConfig()};  // the game's layers and names
     testing_support::TempDataFolder folder;
-    engine::SdlBackend* window_ = nullptr;
-    std::unique_ptr<engine::Application> app_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::UILayer> ui_;
-    std::string previousRoot_;
-    glm::ivec2 previousSize_{540, 960};
+    testing_support::WindowedMainScene scene_;
+    engine::Application* app_ = nullptr;
+    engine::Renderer* renderer_ = nullptr;
     CoreController* core = nullptr;
 };
 
