@@ -435,7 +435,7 @@ def debug_code():
         obj("Text", [stretch(20), rich("", 56, WHITE, True, "MiddleLeft")], oid="debugCodeText"),
         obj("Placeholder", [stretch(20), rich("enter the code", 56, GREY, False, "MiddleLeft")], oid="debugCodeHint"),
     ], oid="debugCodeInput")
-    return obj("DebugCode", [rect(size=(860, 620)), image(PANEL, raycast=True)], [
+    return obj("DebugCode", [rect(size=(860, 560)), image(PANEL, raycast=True)], [
         plain("Title", "ACCESS CODE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(780, 110)), 72, GOLD),
         field,
         debug_button("DebugCodeSubmit", "debug", None, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(420, 130)),

@@ -32,7 +32,7 @@ void UIDebugToggle::ReadAccessCode()
 {
     hasCode_ = DebugAccessConf::Parse(password, digest_);
     if (hasCode_) return;
-    const std::string file = accessConf ? accessConf.Path() : std::string("(no accessConf)");
+    const std::string file = accessConf ? accessConf.Path() : std::string("accessConf not set");
     if (password.empty())
         engine::Log::InfoAt(&GetObject(),
                             "No debug access code is configured ({0}, field password): the debug panel stays locked",

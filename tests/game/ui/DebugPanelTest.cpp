@@ -128,6 +128,21 @@ TEST_F(DebugPanelTest, ShipsLockedWithoutACodeAndOpensTheCodeEntryFromItsCornerO
     EXPECT_EQ(core->GameStateMachine.CurrentState(), &core->GS_STARTED) << "a tap elsewhere still plays";
 }
 
+TEST_F(DebugPanelTest, HoldingTheSettingsVersionOpensTheCodeEntry)
+{
+    TapAt(Centre("SettingsButton"));
+    Seconds(0.5);
+    ASSERT_TRUE(Shown("DebugHold"));
+    engine::Input::InjectPress(Centre("DebugHold"));
+    Seconds(1.5);
+    EXPECT_FALSE(Shown("DebugPanel"));
+    Seconds(0.6);
+    EXPECT_TRUE(Shown("DebugCode"));
+    engine::Input::InjectRelease();
+    Frame();
+    EXPECT_TRUE(Shown("DebugCode")) << "letting go after the hold leaves it open";
+}
+
 TEST_F(DebugPanelTest, ShowsTheFullDebugVersion)
 {
     EXPECT_EQ(debug->infos->text(), "Version : " + Varn::Toolkit::VersionUtils::GetVersionData().GetFullDebugVersion());
