@@ -1,7 +1,7 @@
 // tetherfling: the command line, then the desktop start-up (engine::DesktopApp with
 // the game's AppConfig) and the game's own parts: the stand-in advertising SDK in
-// the fill state --ads asks for, the play driver and the autoplay report,
-// --print-level and --check-content.
+// the fill state --ads asks for, the play driver and the autoplay report, the section
+// played alone (--section), --print-level and --check-content.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopApp.h"
@@ -94,17 +95,72 @@ int PrintLevel(std::int64_t levelIdx, int seed)
     return 0;
 }
 
+/// The section template of `def.sections` whose object name is `name` (as written).
+Section* FindSection(const CoreDef& def, const std::string& name)
+{
+    for (const engine::Ref<Section>& s : def.sections)
+        if (Section* section = s.Get(); section && section->GetName() == name) return section;
+    return nullptr;
+}
+
+/// "Straight, Plaza, ...": the names --section takes.
+std::string SectionNames(const CoreDef& def)
+{
+    std::string names;
+    for (const engine::Ref<Section>& s : def.sections)
+        if (const Section* section = s.Get()) names += (names.empty() ? "" : ", ") + section->GetName();
+    return names;
+}
+
+/// --section: refused before anything starts when the definitions have no such section
+/// (a definitions file that does not load is left to the start to report).
+bool CheckSectionName(const std::string& name, std::string& error)
+{
+    std::vector<engine::ContentError> problems;
+    auto def = engine::Assets::Load<CoreDef>(kCoreDefPath, &problems);
+    if (!def || FindSection(*def, name)) return true;
+    error = "--section expects the name of one of the sections of " + std::string(kCoreDefPath) + " (" +
+            SectionNames(*def) + "), got '" + name + "'";
+    return false;
+}
+
+/// Hands the section over to the running game once the application controller's
+/// first frame has warmed up the saved level (the main menu shows): the same path as
+/// the editor's test action, so the run restarts into the section at the next frame.
+engine::Routine TestSectionOnceRunning(engine::Ref<Section> section, bool mirrorX, bool mirrorZ)
+{
+    co_await engine::NextFrame{};
+    if (section) Section::TestSection(section.Get(), mirrorX, mirrorZ);
+}
+
+/// --section NAME: true when the game will start the run into that section itself.
+bool StartSection(engine::Scene& scene, const CommandLine& cl)
+{
+    AppController* app = scene.FindComponent<AppController>();
+    CoreController* core = app ? app->coreGame.Get() : nullptr;
+    if (!core) return false;  // StartDriver says so
+    const CoreDef* def = core->CoreDef();
+    Section* section = def ? FindSection(*def, cl.section) : nullptr;
+    if (!section) {
+        engine::Log::Error("The scene's definitions have no section {0}: nothing to test", cl.section);
+        return false;
+    }
+    app->StartRoutine(TestSectionOnceRunning(engine::Ref<Section>(section), cl.mirrorX, cl.mirrorZ));
+    return true;
+}
+
 /// The runs are played through the screens. --level N makes N the saved level first;
 /// --seed seeds the first warm-up (and the characters' draws). With --autoplay the bot
 /// plays --levels N runs (1 by default) by tapping the screens' controls and steering
 /// with injected touches; a line per run and a summary are printed, and the game
 /// quits after the last. Without it a person plays.
-PlayDriver* StartDriver(engine::Scene& scene, const CommandLine& cl, std::vector<engine::Subscription>& subs)
+PlayDriver* StartDriver(engine::Scene& scene, const CommandLine& cl, bool gameStartsFirstRun,
+                        std::vector<engine::Subscription>& subs)
 {
     AppController* app = scene.FindComponent<AppController>();
     CoreController* core = app ? app->coreGame.Get() : nullptr;
     if (!core) {
-        if (cl.level || cl.autoplay)
+        if (cl.level || cl.autoplay || !cl.section.empty())
             engine::Log::Warning("The scene has no AppController with a core: nothing to play");
         return nullptr;
     }
@@ -125,6 +181,7 @@ PlayDriver* StartDriver(engine::Scene& scene, const CommandLine& cl, std::vector
     o->SetActive(false);  // fields first
     auto* driver = o->AddComponent<PlayDriver>();
     driver->app = app;
+    driver->gameStartsFirstRun = gameStartsFirstRun;
     if (cl.seed) {
         driver->useFirstSeed = true;
         driver->firstSeed = *cl.seed;
@@ -202,6 +259,10 @@ int main(int argc, char** argv)
     }
     if (cl.checkContent) return CheckContent(game);
     if (cl.printLevel) return PrintLevel(*cl.printLevel, cl.seed.value_or(0));
+    if (!cl.section.empty() && !CheckSectionName(cl.section, error)) {
+        std::fprintf(stderr, "tetherfling: %s. %s\n", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
 
     // Our stand-in behind the advertising interface (a port installs its platform's SDK).
     VARN::Sdk::AdvertisingSdk::Set(
@@ -220,7 +281,8 @@ int main(int argc, char** argv)
         if (!game.WindowError().empty()) std::fprintf(stderr, "tetherfling: %s\n", game.WindowError().c_str());
     }
     std::vector<engine::Subscription> driverSubs;  // the autoplay report, dropped before the scene
-    StartDriver(game.GetScene(), cl, driverSubs);
+    const bool sectionRun = !cl.section.empty() && StartSection(game.GetScene(), cl);
+    StartDriver(game.GetScene(), cl, sectionRun, driverSubs);
     int code = game.Run(cl.frames);
     if (!cl.screenshot.empty() && !game.SaveScreenshot(cl.screenshot, &error)) {
         std::fprintf(stderr, "tetherfling: --screenshot: %s\n", error.c_str());

@@ -21,7 +21,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchReport.h"
-#include "StartGame.h"
+#include "BotGame.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "game/app/AutoplayBot.h"
@@ -35,25 +35,8 @@ constexpr int kSeed = 11;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMaxRunFrames = 60 * 60;
 
-struct BotLevel {
-    BotLevel() : game(bench::StartGame()), app(game->App())
-    {
-        engine::Scene& scene = app.GetScene();
-        core = scene.FindComponent<CoreController>();
-        engine::Object* o = scene.CreateObject("Bot");
-        o->SetActive(false);
-        bot = o->AddComponent<AutoplayBot>();
-        bot->core = core;
-        bot->input = scene.FindComponent<InputController>();
-        o->SetActive(true);
-        app.Step(kFrame);
-    }
-
-    bool Ended() const
-    {
-        const auto* s = core->GameStateMachine.CurrentState();
-        return s == &core->GS_WON || s == &core->GS_GAME_OVER;
-    }
+struct BotLevel : bench::BotGame {
+    BotLevel() { app.Step(kFrame); }
 
     /// Warms the level up, starts it and steps the warm-up frame and the one after.
     void Begin()
@@ -74,10 +57,6 @@ struct BotLevel {
         return true;
     }
 
-    std::unique_ptr<engine::DesktopApp> game;
-    engine::Application& app;
-    CoreController* core = nullptr;
-    AutoplayBot* bot = nullptr;
     int frames = 0;
 };
 

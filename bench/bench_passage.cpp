@@ -20,7 +20,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchReport.h"
-#include "StartGame.h"
+#include "BotGame.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "game/app/AutoplayBot.h"
@@ -33,19 +33,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMaxRunFrames = 60 * 240;
 
-struct PassageLevel {
-    PassageLevel() : game(bench::StartGame()), app(game->App())
-    {
-        engine::Scene& scene = app.GetScene();
-        core = scene.FindComponent<CoreController>();
-        app.Step(kFrame);
-        engine::Object* o = scene.CreateObject("Bot");
-        o->SetActive(false);
-        bot = o->AddComponent<AutoplayBot>();
-        bot->core = core;
-        bot->input = scene.FindComponent<InputController>();
-        o->SetActive(true);
-    }
+struct PassageLevel : bench::BotGame {
+    PassageLevel() { app.Step(kFrame); }
 
     void Warmup()
     {
@@ -53,17 +42,6 @@ struct PassageLevel {
         core->debugForcedLevel.assign(def->sections.begin(), def->sections.begin() + 3);
         core->WarmupSeeded(5, 7);
     }
-
-    bool Ended() const
-    {
-        const auto* s = core->GameStateMachine.CurrentState();
-        return s == &core->GS_WON || s == &core->GS_GAME_OVER;
-    }
-
-    std::unique_ptr<engine::DesktopApp> game;
-    engine::Application& app;
-    CoreController* core = nullptr;
-    AutoplayBot* bot = nullptr;
 };
 
 }  // namespace

@@ -22,7 +22,8 @@ const char* CommandLine::Usage()
 {
     return "usage: tetherfling [--headless] [--frames N] [--size WxH] [--screenshot FILE] [--data-dir DIR] "
            "[--content DIR] [--scene FILE] [--level N] [--seed S] [--lang CODE] [--autoplay] [--levels N] "
-           "[--ads ready|nofill|fail] [--print-level N] [--check-content] [--editor] [--help]";
+           "[--section NAME [--mirror-x] [--mirror-z]] [--ads ready|nofill|fail] [--print-level N] [--check-content] "
+           "[--editor] [--help]";
 }
 
 const char* CommandLine::Help()
@@ -43,6 +44,10 @@ const char* CommandLine::Help()
         "  --lang CODE        use language CODE in place of the system language\n"
         "  --autoplay         let the built-in bot play (one level unless --levels says more)\n"
         "  --levels N         with --autoplay: play N runs from the saved level, then quit\n"
+        "  --section NAME     play the section NAME of the definitions' sections alone (Plaza),\n"
+        "                     at once, as a run of the saved level\n"
+        "  --mirror-x         with --section: mirror the section across X\n"
+        "  --mirror-z         with --section: mirror the section across Z (played from its far end)\n"
         "  --ads STATE        the stand-in adverts: ready (default), nofill (never ready) or fail\n"
         "  --print-level N    print the sections of level N as JSON (with --seed S)\n"
         "  --check-content    check all content and exit (non-zero while a problem is found)\n"
@@ -77,6 +82,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             out.checkContent = true;
         } else if (a == "--editor") {
             out.editor = true;
+        } else if (a == "--mirror-x") {
+            out.mirrorX = true;
+        } else if (a == "--mirror-z") {
+            out.mirrorZ = true;
+        } else if (a == "--section") {
+            if (!value(out.section)) return false;
+            if (out.section.empty()) {
+                error = "--section expects a section name";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {
@@ -159,6 +174,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     }
     if (out.levels > 0 && !out.autoplay) {
         error = "--levels goes with --autoplay";
+        return false;
+    }
+    if ((out.mirrorX || out.mirrorZ) && out.section.empty()) {
+        error = std::string(out.mirrorX ? "--mirror-x" : "--mirror-z") + " goes with --section";
         return false;
     }
     return true;

@@ -4,12 +4,15 @@
 //   tetherfling [--headless] [--frames N] [--size WxH] [--screenshot FILE]
 //               [--data-dir DIR] [--content DIR] [--scene FILE] [--level N]
 //               [--seed S] [--lang CODE] [--autoplay] [--levels N]
+//               [--section NAME [--mirror-x] [--mirror-z]]
 //               [--ads ready|nofill|fail] [--print-level N] [--check-content]
 //               [--editor] [--help]
 //
 // Unknown options, bad values and options that cannot go together (--screenshot
-// without --frames or with --headless, --levels without --autoplay) are refused
-// with a one-line message. --help (or -h) asks for Help().
+// without --frames or with --headless, --levels without --autoplay, --mirror-x or
+// --mirror-z without --section) are refused with a one-line message. --help (or -h)
+// asks for Help(). The name given to --section is checked against the content by the
+// program, once the content folder is known.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +32,10 @@ struct CommandLine {
     std::string lang;
     bool autoplay = false;
     std::int64_t levels = 0;
+    /// The object name of a section template of CoreDef.sections, played alone ("": none).
+    std::string section;
+    bool mirrorX = false;
+    bool mirrorZ = false;
     /// The stand-in advertising SDK's fill state: "ready", "nofill" or "fail".
     std::string ads = "ready";
     std::optional<std::int64_t> printLevel;

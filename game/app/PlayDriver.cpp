@@ -140,6 +140,7 @@ void PlayDriver::Update()
         case Phase::MENU: {
             CoreController* core = Core();
             if (paused || !core || core->GameStateMachine.CurrentState() != &core->GS_WARMUP) return;
+            if (gameStartsFirstRun && results_.empty()) return;  // OnStarted when the game starts it
             if (engine::Object* play = Control(playControl)) Tap(*play);
             return;
         }

@@ -14,7 +14,9 @@
 // `levelCount` results (0: never) it stops and fires onFinished.
 //
 // With `useFirstSeed` the first warm-up is done again with `firstSeed`; later ones
-// take their seed from the core's own rule, so a seeded session is repeatable.
+// take their seed from the core's own rule, so a seeded session is repeatable. With
+// `gameStartsFirstRun` the driver does not tap play for the first run: the game starts
+// it itself (a section test restarts into it) and the driver waits for that start.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +57,7 @@ public:
     bool acceptRevives = true;
     bool useFirstSeed = false;
     int firstSeed = 0;
+    bool gameStartsFirstRun = false;
     std::string playControl = "PlayButton";
     std::string reviveControl = "ReviveButton";
     std::string noThanksControl = "NoThanksButton";
@@ -71,6 +74,7 @@ public:
         f.Field("acceptRevives", &PlayDriver::acceptRevives);
         f.Field("useFirstSeed", &PlayDriver::useFirstSeed);
         f.Field("firstSeed", &PlayDriver::firstSeed);
+        f.Field("gameStartsFirstRun", &PlayDriver::gameStartsFirstRun);
         f.Field("playControl", &PlayDriver::playControl);
         f.Field("reviveControl", &PlayDriver::reviveControl);
         f.Field("noThanksControl", &PlayDriver::noThanksControl);

@@ -1,7 +1,8 @@
 // The autoplay bot on the shipped game (content/scenes/Main.json, headless): it wins
 // level 0 by flinging enemies into the zone's wall and walking in, whatever way the
 // section is mirrored. The play driver's run sequence through the application
-// controller, and the program's --autoplay --levels report over two sessions.
+// controller, and the program's --autoplay --levels report over two sessions and its
+// --section run.
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "game/characters/WinZone.h"
 #include "game/core/CoreController.h"
 #include "game/core/Section.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ShippedGame.h"
 #include "tests/toolkit/saveddata/TempDataFolder.h"
 
@@ -254,6 +256,30 @@ TEST(AutoplayProgramTest, TwoSessionsInARowContinueFromTheSavedLevel)
 
     std::string out;
     EXPECT_EQ(RunGame("--headless --levels 2", out), 2) << "--levels goes with --autoplay";
+}
+
+/// --section: the bot plays that section alone (one section: play starts once, no
+/// passage) and wins it.
+TEST(AutoplayProgramTest, TheBotWinsASectionPlayedAlone)
+{
+    testing_support::TempDataFolder folder;
+    const tftest::ProgramRun r =
+        tftest::RunProgram("--headless --autoplay --section Plaza --ads nofill --seed 2 --content '" +
+                           std::string(TF_SOURCE_DIR) + "/content' --data-dir '" + folder.Path() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int starts = 0, tests = 0, rows = 0;
+    std::istringstream lines(r.output);
+    std::string line;
+    const std::regex row(R"(level 0 +WON +score \d+ +\d+\.\d s)");
+    while (std::getline(lines, line)) {
+        starts += line == "[info] Enter Game";
+        tests += line == "[info] Testing section Plaza alone";
+        rows += std::regex_match(line, row);
+    }
+    EXPECT_EQ(tests, 1) << r.output;
+    EXPECT_EQ(starts, 1) << "a level of one section: " << r.output;
+    EXPECT_EQ(rows, 1) << r.output;
+    EXPECT_NE(r.output.find("autoplay: won 1 of 1 levels"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The tetherfling program's command line as a person types it in the repository's
 // root: --help, the forms a scene and a content folder may be given in, one path in
-// an error, and what is refused before anything starts.
+// an error, a section played alone, and what is refused before anything starts.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -79,6 +79,18 @@ TEST_F(CommandLineProgramTest, CasesFromTheRepositoryRoot)
          {"tetherfling: --screenshot needs a window (nothing is drawn with --headless). usage: "}},
         {"levels without autoplay", "--levels 2", 2, {"tetherfling: --levels goes with --autoplay. usage: "}},
         {"unknown option", "--fast", 2, {"tetherfling: unknown option '--fast'. usage: "}},
+        {"a section alone, mirrored",
+         run + "--section Plaza --mirror-x --mirror-z",
+         0,
+         {"[info] Testing section Plaza alone, mirrored across X and Z\n", "[info] Enter Game\n"}},
+        {"unknown section (names are written as in the content)",
+         run + "--section plaza",
+         2,
+         {"tetherfling: --section expects the name of one of the sections of defs/Core.json (Straight, Plaza, ",
+          "), got 'plaza'. usage: "},
+         "Enter Game"},
+        {"section without a name", "--section --mirror-x", 2, {"tetherfling: --section needs a value. usage: "}},
+        {"mirror without a section", "--mirror-z", 2, {"tetherfling: --mirror-z goes with --section. usage: "}},
         {"bad advert state",
          "--ads sometimes",
          2,
