@@ -7,6 +7,7 @@ The menus are authored here rather than by hand because a screen is many small
 objects: this script builds them from a few helpers (rect, text, button...) so that
 sizes, colours and fonts stay consistent. Edit this file, run it, then check with
 `./build/tetherfling --check-content` and look at the screens (README: screenshots).
+The testers' debug panel is a second canvas, "Debug", written the same way.
 The rest of the scene is left as it is.
 
 Layout: a canvas authored for 1080x1920 (portrait) and scaled by the screen's height,
@@ -327,8 +328,11 @@ def settings_menu():
                                    rect((1, 0.5), pivot=(1, 0.5), size=(200, 100)))),
         button("PrivacyButton", "settings", "ShowGdpr", rect(pos=(0, -110), size=(560, 120)), BLUE, "ui.privacy",
                50, oid="gdprButton"),
+        # Holding the version for 2 s opens the testers' debug panel (locked: the code entry).
         obj("Version", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 230), size=(800, 60)),
-                        rich("", 36, [1, 1, 1, 0.7], False), wrapper("settingsVersion")], oid="settingsVersion"),
+                        rich("", 36, [1, 1, 1, 0.7], False), wrapper("settingsVersion")], oid="settingsVersion",
+            children=[obj("DebugHold", [stretch(), {"$type": "UITouchable"},
+                                        {"$type": "UIHoldButton", "holdDuration": 2}], oid="debugHold")]),
         button("CloseButton", "settings", "Hide", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(520, 130)),
                ORANGE, "ui.close", 56, oid="closeButton"),
     ])
@@ -370,15 +374,127 @@ def menus():
         {"$type": "UIRootController", "appController": "#app", "mainMenu": "#mainMenu", "coreGame": "#coreGame",
          "gameOver": "#gameOver", "victory": "#victory", "hud": "#uiCoins", "levelProgress": "#levelProgress"},
         {"$type": "LocalizationManager", "localesList": "locales/Locales.json", "autoSetLang": True},
+        # The game's UI as one group: the debug panel's ToggleUI fades it out (it keeps working).
+        {"$type": "CanvasGroup"},
     ], [main_menu(), hud_menu(), game_over_menu(), victory_menu(), hud_holder(), settings_menu()], oid="menus")
     return root
+
+
+def plain(name, text, r, size=48, color=WHITE, bold=True, align="MiddleCenter", oid=None):
+    """An untranslated text (the debug panel is the testers' tool, in English)."""
+    return obj(name, [r, rich(text, size, color, bold, align, fit=True)], oid=oid)
+
+
+def debug_button(name, target, method, r, color, caption, size=48, oid=None):
+    oid = oid or "btn" + name
+    return obj(name, [r, image(color, raycast=True),
+                      {"$type": "Button", "targetGraphic": "#" + oid,
+                       "onClickCalls": [{"target": "#" + target, "method": method}] if method else []}],
+               [plain("Label", caption, stretch(10), size)], oid=oid)
+
+
+def debug_content():
+    """What an unlocked panel shows: build information, the run operations, the UI
+    switch, the language row and the level picker's button."""
+    col = lambda y, h=120: rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(820, h))
+    lang_template = obj("DebugLangButton", [rect(size=(96, 96)), image([1, 1, 1, 0.12], raycast=True),
+                                            {"$type": "Button", "targetGraphic": "#debugLangTemplate"}],
+                        [obj("Code", [stretch(6), rich("", 40, WHITE, True, fit=True)])],
+                        oid="debugLangTemplate", active=False)
+    return obj("DebugContent", [rect(size=(940, 1300)), image(PANEL, raycast=True)], [
+        plain("Title", "DEBUG", col(-40, 110), 80, GOLD),
+        obj("Infos", [col(-160, 70), rich("", 40, WHITE, False, fit=True), wrapper("debugInfos")], oid="debugInfos"),
+        debug_button("DebugResetData", "debug", "ResetData", col(-270), [0.8, 0.25, 0.2, 1], "RESET DATA"),
+        debug_button("DebugRestartLevel", "debug", "RestartLevel", col(-420), ORANGE, "RESTART LEVEL"),
+        debug_button("DebugLevelUp", "debug", "LevelUp", col(-570), BLUE, "LEVEL UP"),
+        debug_button("DebugOpenLevels", "debug", "OpenLevels", col(-720), GREEN, "LEVELS"),
+        obj("DebugUIRow", [col(-880, 110)], [
+            plain("Label", "GAME UI", rect((0, 0.5), pivot=(0, 0.5), size=(500, 100)), 52, WHITE, True, "MiddleLeft"),
+            dict(toggle("DebugUIToggle", "debugUIToggle", "debug", "ToggleUI",
+                        rect((1, 0.5), pivot=(1, 0.5), size=(200, 100)))),
+        ]),
+        obj("DebugLangRow", [col(-1030, 110),
+                             {"$type": "UILanguageRow", "buttonTemplate": "#debugLangTemplate",
+                              "buttonsCont": "#debugLangButtons"}], [
+            plain("Label", "Lang :", rect((0, 0.5), pivot=(0, 0.5), size=(160, 100)), 48, WHITE, True, "MiddleLeft"),
+            obj("Buttons", [rect((1, 0.5), pivot=(1, 0.5), size=(650, 100)),
+                            {"$type": "HorizontalLayout", "spacing": 10}], oid="debugLangButtons"),
+            lang_template,
+        ]),
+        plain("Hint", "Tap the corner button to close", col(-1180, 60), 34, GREY, False),
+    ], oid="debugContent", active=False)
+
+
+def debug_code():
+    """The access-code entry shown while the panel is locked."""
+    field = obj("DebugCodeInput", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -200), size=(700, 130)),
+                                   image([0, 0, 0, 0.5], raycast=True),
+                                   {"$type": "InputField", "targetGraphic": "#debugCodeInput",
+                                    "textComponent": "#debugCodeText", "placeholder": "#debugCodeHint",
+                                    "contentType": "Password", "characterLimit": 64}], [
+        obj("Text", [stretch(20), rich("", 56, WHITE, True, "MiddleLeft")], oid="debugCodeText"),
+        obj("Placeholder", [stretch(20), rich("enter the code", 56, GREY, False, "MiddleLeft")], oid="debugCodeHint"),
+    ], oid="debugCodeInput")
+    return obj("DebugCode", [rect(size=(860, 560)), image(PANEL, raycast=True)], [
+        plain("Title", "ACCESS CODE", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(780, 110)), 72, GOLD),
+        field,
+        debug_button("DebugCodeSubmit", "debug", None, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(420, 130)),
+                     GREEN, "OK", 60, oid="debugCodeSubmit"),
+    ], oid="debugCode", active=False)
+
+
+def debug_levels():
+    """The level picker: "DEFAULT LEVELS" and one entry per section template, filled by
+    UIDebug.OpenLevels; an entry starts the level and closes the picker and the panel."""
+    template = obj("DebugLevelEntry", [rect(size=(420, 96)), image([1, 1, 1, 0.12], raycast=True),
+                                       {"$type": "Button", "targetGraphic": "#debugLevelEntry",
+                                        "onClickCalls": [{"target": "#debugLevels", "method": "Hide"},
+                                                         {"target": "#debug", "method": "Close"}]}],
+                   [obj("Caption", [stretch(12), rich("", 42, WHITE, True, fit=True)])],
+                   oid="debugLevelEntry", active=False)
+    return menu("DebugLevels", "debugLevels", "UIMenu", {}, [
+        obj("Overlay", [stretch(), image([0, 0, 0, 0.6], raycast=True), {"$type": "UIInputBlocker"}]),
+        obj("Panel", [rect(size=(940, 1560)), image(PANEL, raycast=True)], [
+            plain("Title", "LEVELS", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(800, 100)), 72, GOLD),
+            obj("List", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(880, 1200)),
+                         {"$type": "GridLayout", "columns": 2, "cellSize": [420, 96], "spacing": [16, 14]}],
+                oid="debugLevelList"),
+            template,
+            debug_button("DebugLevelsBack", "debugLevels", "Hide",
+                         rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(420, 110)), GREY, "BACK", 52),
+        ]),
+    ], hide_on_back=True)
+
+
+def debug_panel():
+    """The testers' debug panel, on a canvas of its own above the game's UI (so hiding
+    the game's UI leaves it). The switch is an invisible 150x150 square in the bottom
+    left corner (no control of the game's screens sits there): four quick taps open the
+    code entry; holding the settings' version for 2 s does too."""
+    switch = obj("DebugToggle", [rect((0, 0), pivot=(0, 0), pos=(0, 0), size=(150, 150)),
+                                 {"$type": "CanvasGroup", "alpha": 0}, image([0, 0, 0, 0.55], raycast=True),
+                                 {"$type": "Button", "targetGraphic": "#debugToggle"}],
+                 [plain("Label", "DBG", stretch(16), 44, GOLD)], oid="debugToggle")
+    panel = obj("DebugPanel", [stretch(), image(OVERLAY, raycast=True), {"$type": "UIInputBlocker"}],
+                [debug_content(), debug_code()], oid="debugPanel", active=False)
+    return obj("Debug", [
+        rect(),
+        {"$type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1, "sortingOrder": 50},
+        {"$type": "UIMenusController"},
+        {"$type": "UIDebugToggle", "debugToggle": "#debugToggle", "nonLockedPanel": "#debugPanel",
+         "lockedPanel": "#debugContent", "passwordPanel": "#debugCode", "holdUnlockButton": "#debugHold",
+         "passInput": "#debugCodeInput", "passSumbitButton": "#debugCodeSubmit", "accessConf": "defs/Debug.json"},
+        {"$type": "UIDebug", "infos": "#debugInfos", "ui": "#menus", "searchResultList": "#debugLevelList",
+         "searchResultMenu": "#debugLevels", "searchResultButtonTemplate": "#debugLevelEntry"},
+    ], [panel, debug_levels(), switch], oid="debug")
 
 
 def main():
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
-    objects = [o for o in scene["objects"] if o.get("name") != "Menus"]
+    objects = [o for o in scene["objects"] if o.get("name") not in ("Menus", "Debug")]
     objects.append(menus())
+    objects.append(debug_panel())
     scene["objects"] = objects
     with open(SCENE, "w", encoding="utf-8") as f:
         f.write(json.dumps(scene, indent=2, ensure_ascii=False) + "\n")

@@ -1,11 +1,14 @@
 #include "game/ui/UIMenu.h"
 
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/AppController.h"
 #include "game/core/CoreController.h"
 #include "toolkit/ui/UIMenusController.h"
 #include "toolkit/version/VersionUtils.h"
+
+ENGINE_REGISTER_COMPONENT(UIMenu)
 
 void UIMenu::Setup(AppController* controller)
 {

@@ -21,6 +21,9 @@ class CoreController;
 
 class UIMenu : public Varn::Toolkit::UI::UIMenuBase, public engine::UICallReceiver {
 public:
+    /// A plain UIMenu is a screen of its own too (the debug panel's level picker).
+    ENGINE_COMPONENT(UIMenu)
+
     template <class F>
     static void Reflect(F& f)
     {
