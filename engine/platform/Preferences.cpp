@@ -163,7 +163,10 @@ bool Preferences::Save()
     }
     s.corrupt = false;
     std::string err;
-    if (!Storage::WriteAllText(path, s.values.dump(), &err)) {
+    // A string that is not UTF-8 (SetString takes any bytes) is written with U+FFFD
+    // in place of the bad bytes rather than failing the whole file.
+    const std::string text = s.values.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (!Storage::WriteAllText(path, text, &err)) {
         Log::Error("Preferences: {0}", err);
         return false;
     }
