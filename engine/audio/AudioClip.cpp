@@ -98,26 +98,37 @@ std::uint32_t OggPageCrc(const std::uint8_t* page, std::size_t size)
 // shorter clip. Encoders flag the final page of a stream end-of-stream, so the last
 // complete page that carries anything (packet data or the flag) must be flagged.
 // Pages are walked once from the start, each checksummed once, resynchronising on the
-// next capture pattern after a damaged one as libogg does. Answers the length of the
+// next capture pattern after a damaged one as libogg does. Damaged candidates may claim
+// up to 64 KB each and overlap, so the bytes checksummed are bounded by twice the size
+// (a clean file checksums each byte once): past that the data is called damaged and
+// the walk stops. Answers the length of the
 // data up to that final page (the whole data when no page carries anything) and whether
 // it is flagged: empty pages after it are left out, because vorbisfile's search for the
 // last page from the end steps back through them one rescanned block at a time.
 struct StreamEnd {
     std::size_t size = 0;
     bool flagged = false;
+    bool damaged = false;
 };
 StreamEnd EndOfLastStream(const std::uint8_t* data, std::size_t size)
 {
     constexpr std::size_t kHeader = 27;
     std::size_t end = size;
     bool flagged = false;
+    std::uint64_t budget = 2 * std::uint64_t{size} + (std::uint64_t{1} << 20);
     for (std::size_t at = 0; at + kHeader <= size;) {
         const std::uint8_t* p = data + at;
         std::size_t length = 0, body = 0;
         if (std::memcmp(p, "OggS", 4) == 0 && p[4] == 0 && at + kHeader + p[26] <= size) {
             for (std::size_t i = 0; i < p[26]; ++i) body += p[kHeader + i];
             length = kHeader + p[26] + body;
-            if (at + length > size || OggPageCrc(p, length) != U32(p + 22)) length = 0;
+            if (at + length > size) {
+                length = 0;
+            } else {
+                if (length > budget) return {size, false, true};
+                budget -= length;
+                if (OggPageCrc(p, length) != U32(p + 22)) length = 0;
+            }
         }
         if (length == 0) {
             const void* next = std::memchr(data + at + 1, 'O', size - at - 1);
@@ -132,7 +143,7 @@ StreamEnd EndOfLastStream(const std::uint8_t* data, std::size_t size)
         }
         at += length;
     }
-    return {end, flagged};
+    return {end, flagged, false};
 }
 
 const char* OpenError(int code)
@@ -219,6 +230,7 @@ bool AudioClip::LoadOgg(const std::uint8_t* data, std::size_t size, AudioClip& o
 {
     if (size < 4 || std::memcmp(data, "OggS", 4) != 0) return Fail(error, "not an Ogg Vorbis stream");
     const StreamEnd streamEnd = EndOfLastStream(data, size);
+    if (streamEnd.damaged) return Fail(error, "damaged Ogg stream (too many broken pages)");
     MemoryStream stream{data, streamEnd.size, 0};
     const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
     VorbisFile file;

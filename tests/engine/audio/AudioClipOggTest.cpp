@@ -185,6 +185,17 @@ TEST(AudioClipOggTest, RefusesBrokenData)
     std::copy_n("OggS", 4, oggNoise.begin());
     auto corrupt = music;
     for (std::size_t i = 0; i < 64; ++i) corrupt[music.size() / 2 + i] ^= 0x5A;
+    // Page headers that each claim 64 KB of packets (and checksum wrong) one after the
+    // other: checking each claim in full would take time quadratic in the size.
+    auto claims = music;
+    for (int n = 0; n < 2000; ++n) {
+        std::vector<std::uint8_t> header(27 + 255, 255);
+        std::copy_n("OggS", 4, header.begin());
+        std::fill_n(header.begin() + 4, 22, 0);
+        header[26] = 255;
+        claims.insert(claims.end(), header.begin(), header.end());
+    }
+    claims.resize(claims.size() + 65536, 0);
 
     struct Case {
         const char* what;
@@ -202,6 +213,7 @@ TEST(AudioClipOggTest, RefusesBrokenData)
         {"cut before the last page", cut(pages.back()), "truncated Ogg stream (no end-of-stream page)"},
         {"last byte missing", cut(music.size() - 1), "truncated Ogg stream (no end-of-stream page)"},
         {"garbled page in the middle", corrupt, "corrupt Ogg Vorbis data"},
+        {"broken pages claiming 64 KB each", claims, "damaged Ogg stream (too many broken pages)"},
     };
     for (const Case& c : cases) {
         AudioClip clip;
