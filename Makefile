@@ -31,6 +31,7 @@ DEPS := \
 	libepoxy-dev \
 	libimgui-dev \
 	libvorbis-dev \
+	libfreetype-dev \
 	fonts-dejavu-core \
 	xvfb \
 	xauth \

@@ -96,22 +96,54 @@ std::uint32_t OggPageCrc(const std::uint8_t* page, std::size_t size)
 
 // Vorbisfile stops quietly at the last whole page, so a cut-off file would decode as a
 // shorter clip. Encoders flag the final page of a stream end-of-stream, so the last
-// complete page in the data (checksum and all) must carry that flag.
-bool EndsWithEndOfStreamPage(const std::uint8_t* data, std::size_t size)
+// complete page that carries anything (packet data or the flag) must be flagged.
+// Pages are walked once from the start, each checksummed once, resynchronising on the
+// next capture pattern after a damaged one as libogg does. Damaged candidates may claim
+// up to 64 KB each and overlap, so the bytes checksummed are bounded by twice the size
+// (a clean file checksums each byte once): past that the data is called damaged and
+// the walk stops. Answers the length of the
+// data up to that final page (the whole data when no page carries anything) and whether
+// it is flagged: empty pages after it are left out, because vorbisfile's search for the
+// last page from the end steps back through them one rescanned block at a time.
+struct StreamEnd {
+    std::size_t size = 0;
+    bool flagged = false;
+    bool damaged = false;
+};
+StreamEnd EndOfLastStream(const std::uint8_t* data, std::size_t size)
 {
     constexpr std::size_t kHeader = 27;
-    if (size < kHeader) return false;
-    for (std::size_t at = size - kHeader + 1; at-- > 0;) {
+    std::size_t end = size;
+    bool flagged = false;
+    std::uint64_t budget = 2 * std::uint64_t{size} + (std::uint64_t{1} << 20);
+    for (std::size_t at = 0; at + kHeader <= size;) {
         const std::uint8_t* p = data + at;
-        if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) continue;
-        const std::size_t segments = p[26];
-        if (at + kHeader + segments > size) continue;
-        std::size_t length = kHeader + segments;
-        for (std::size_t i = 0; i < segments; ++i) length += p[kHeader + i];
-        if (at + length > size || OggPageCrc(p, length) != U32(p + 22)) continue;
-        return (p[5] & 0x04) != 0;
+        std::size_t length = 0, body = 0;
+        if (std::memcmp(p, "OggS", 4) == 0 && p[4] == 0 && at + kHeader + p[26] <= size) {
+            for (std::size_t i = 0; i < p[26]; ++i) body += p[kHeader + i];
+            length = kHeader + p[26] + body;
+            if (at + length > size) {
+                length = 0;
+            } else {
+                if (length > budget) return {size, false, true};
+                budget -= length;
+                if (OggPageCrc(p, length) != U32(p + 22)) length = 0;
+            }
+        }
+        if (length == 0) {
+            const void* next = std::memchr(data + at + 1, 'O', size - at - 1);
+            if (!next) break;
+            at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - data);
+            continue;
+        }
+        const bool eos = (p[5] & 0x04) != 0;
+        if (body > 0 || eos) {
+            end = at + length;
+            flagged = eos;
+        }
+        at += length;
     }
-    return false;
+    return {end, flagged, false};
 }
 
 const char* OpenError(int code)
@@ -197,7 +229,9 @@ bool AudioClip::LoadWav(const std::uint8_t* data, std::size_t size, AudioClip& o
 bool AudioClip::LoadOgg(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error)
 {
     if (size < 4 || std::memcmp(data, "OggS", 4) != 0) return Fail(error, "not an Ogg Vorbis stream");
-    MemoryStream stream{data, size, 0};
+    const StreamEnd streamEnd = EndOfLastStream(data, size);
+    if (streamEnd.damaged) return Fail(error, "damaged Ogg stream (too many broken pages)");
+    MemoryStream stream{data, streamEnd.size, 0};
     const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
     VorbisFile file;
     // On failure vorbisfile has already released what it allocated.
@@ -221,14 +255,16 @@ bool AudioClip::LoadOgg(const std::uint8_t* data, std::size_t size, AudioClip& o
     }
     if (channels < 1 || channels > 8 || rate <= 0 || rate > 384000)
         return Fail(error, "bad channel count or sample rate");
-    if (!EndsWithEndOfStreamPage(data, size)) return Fail(error, "truncated Ogg stream (no end-of-stream page)");
+    if (!streamEnd.flagged) return Fail(error, "truncated Ogg stream (no end-of-stream page)");
 
+    const std::string tooLong = "decodes to more than " + std::to_string(kMaxOggSamples) + " samples";
     std::vector<float> samples;
     const ogg_int64_t frames = ov_pcm_total(&file.vf, -1);
     if (frames > 0) {
         // The frame count comes from the file itself: trust it only as far as the
         // data could plausibly hold.
         const auto wanted = static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(channels);
+        if (wanted > kMaxOggSamples) return Fail(error, tooLong);
         samples.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, std::uint64_t{size} * 256)));
     }
     for (;;) {
@@ -239,6 +275,8 @@ bool AudioClip::LoadOgg(const std::uint8_t* data, std::size_t size, AudioClip& o
         if (n < 0) return Fail(error, "corrupt Ogg Vorbis data");
         const vorbis_info* info = ov_info(&file.vf, link);
         if (!info || info->channels != channels) return Fail(error, "corrupt Ogg Vorbis data");
+        if (samples.size() + static_cast<std::size_t>(n) * static_cast<std::size_t>(channels) > kMaxOggSamples)
+            return Fail(error, tooLong);
         for (long i = 0; i < n; ++i)
             for (int c = 0; c < channels; ++c) samples.push_back(std::clamp(pcm[c][i], -1.0f, 1.0f));
     }

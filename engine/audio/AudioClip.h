@@ -25,10 +25,14 @@ public:
 
     /// Reads a RIFF/WAVE file held in memory. False with `error` set when it cannot.
     static bool LoadWav(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error);
+    /// Samples (all channels) an Ogg Vorbis file may decode to: 64 MB of floats, over three
+    /// minutes of 44.1 kHz stereo.
+    static constexpr std::size_t kMaxOggSamples = std::size_t{16} << 20;
     /// Decodes an Ogg Vorbis file held in memory, every link of a chained stream in turn
-    /// (all links must agree on channels and rate). The last complete page must be
-    /// flagged end-of-stream, so a cut-off file is refused. False with `error` set when it
-    /// cannot; `out` is left as it was.
+    /// (all links must agree on channels and rate). The last complete page carrying data
+    /// must be flagged end-of-stream, so a cut-off file is refused; empty pages after it
+    /// are ignored. Checking and decoding take time linear in the size. False with
+    /// `error` set when it cannot; `out` is left as it was.
     static bool LoadOgg(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error);
     /// Reads a file from disk, decoded by its extension (.wav or .ogg, any case). The
     /// error starts with `path`: "music.ogg: not an Ogg Vorbis stream".

@@ -1,14 +1,20 @@
 #include "engine/render/TextureLoader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// The content ships PNG only: the other decoders stay out of the build.
+#define STBI_ONLY_PNG
+// stb_image refuses larger sides itself; Decode checks the declared size first.
+#define STBI_MAX_DIMENSIONS 8192
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 
@@ -30,7 +36,24 @@ bool TextureLoader::Decode(const std::uint8_t* data, size_t size, Texture& out, 
         if (error) *error = "empty image";
         return false;
     }
+    static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
+        if (error) *error = "not a PNG image";
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+        static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4 > kMaxDecodedBytes) {
+        if (error)
+            *error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+                     std::to_string(kMaxSide) + " pixels a side or " + std::to_string(kMaxDecodedBytes >> 20) +
+                     " MB decoded";
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
@@ -53,8 +76,12 @@ std::shared_ptr<const Texture> TextureLoader::Load(const std::string& contentPat
         return nullptr;
     };
     if (!Assets::IsInsideContentRoot(contentPath)) return fail("the path leaves the content folder");
-    std::ifstream in(Assets::ContentRoot() + "/" + contentPath, std::ios::binary);
+    std::ifstream in(Assets::ContentRoot() + "/" + contentPath, std::ios::binary | std::ios::ate);
     if (!in) return fail("cannot open the file");
+    const std::streamoff length = in.tellg();
+    if (length < 0 || static_cast<std::uint64_t>(length) > kMaxDecodedBytes)
+        return fail("the file is larger than " + std::to_string(kMaxDecodedBytes >> 20) + " MB");
+    in.seekg(0);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto texture = std::make_shared<Texture>();
     std::string why;

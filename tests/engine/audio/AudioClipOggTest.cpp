@@ -185,6 +185,17 @@ TEST(AudioClipOggTest, RefusesBrokenData)
     std::copy_n("OggS", 4, oggNoise.begin());
     auto corrupt = music;
     for (std::size_t i = 0; i < 64; ++i) corrupt[music.size() / 2 + i] ^= 0x5A;
+    // Page headers that each claim 64 KB of packets (and checksum wrong) one after the
+    // other: checking each claim in full would take time quadratic in the size.
+    auto claims = music;
+    for (int n = 0; n < 2000; ++n) {
+        std::vector<std::uint8_t> header(27 + 255, 255);
+        std::copy_n("OggS", 4, header.begin());
+        std::fill_n(header.begin() + 4, 22, 0);
+        header[26] = 255;
+        claims.insert(claims.end(), header.begin(), header.end());
+    }
+    claims.resize(claims.size() + 65536, 0);
 
     struct Case {
         const char* what;
@@ -202,6 +213,7 @@ TEST(AudioClipOggTest, RefusesBrokenData)
         {"cut before the last page", cut(pages.back()), "truncated Ogg stream (no end-of-stream page)"},
         {"last byte missing", cut(music.size() - 1), "truncated Ogg stream (no end-of-stream page)"},
         {"garbled page in the middle", corrupt, "corrupt Ogg Vorbis data"},
+        {"broken pages claiming 64 KB each", claims, "damaged Ogg stream (too many broken pages)"},
     };
     for (const Case& c : cases) {
         AudioClip clip;
@@ -212,6 +224,56 @@ TEST(AudioClipOggTest, RefusesBrokenData)
         EXPECT_EQ(clip.channels, 7) << c.what;
         EXPECT_TRUE(clip.samples.empty()) << c.what;
     }
+}
+
+// `count` pages without packets after the clip, in its stream (same serial, sequence
+// numbers going on, no granule position), checksummed.
+std::vector<std::uint8_t> WithEmptyPages(std::vector<std::uint8_t> ogg, std::size_t count)
+{
+    const std::size_t last = PageStarts(ogg).back();
+    std::uint32_t sequence = 0;
+    for (int i = 0; i < 4; ++i) sequence |= static_cast<std::uint32_t>(ogg[last + 18 + i]) << (8 * i);
+    std::vector<std::uint8_t> page(27, 0);
+    std::copy_n("OggS", 4, page.begin());
+    std::fill_n(page.begin() + 6, 8, 0xFF);
+    std::copy_n(ogg.begin() + 14, 4, page.begin() + 14);
+    ogg.reserve(ogg.size() + count * page.size());
+    for (std::size_t n = 0; n < count; ++n) {
+        ++sequence;
+        for (int i = 0; i < 4; ++i) page[18 + i] = static_cast<std::uint8_t>(sequence >> (8 * i));
+        for (int i = 0; i < 4; ++i) page[22 + i] = 0;
+        std::uint32_t crc = 0;
+        for (std::uint8_t b : page) {
+            crc ^= static_cast<std::uint32_t>(b) << 24;
+            for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+        for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+        ogg.insert(ogg.end(), page.begin(), page.end());
+    }
+    return ogg;
+}
+
+TEST(AudioClipOggTest, ALongTailOfEmptyPagesIsIgnored)
+{
+    // 4 MB of empty pages: vorbisfile alone steps back through them one rescanned
+    // block per page, minutes of work.
+    const auto music = ReadBytes(kMusic);
+    AudioClip plain;
+    ASSERT_TRUE(AudioClip::LoadOgg(music.data(), music.size(), plain, nullptr));
+    const auto tailed = WithEmptyPages(music, 150000);
+    AudioClip clip;
+    std::string error;
+    ASSERT_TRUE(AudioClip::LoadOgg(tailed.data(), tailed.size(), clip, &error)) << error;
+    EXPECT_EQ(clip.channels, plain.channels);
+    EXPECT_EQ(clip.samples, plain.samples);
+
+    // Empty pages after a cut-off clip do not hide the cut.
+    const std::vector<std::uint8_t> cut(music.begin(), music.begin() + PageStarts(music).back());
+    const auto cutTailed = WithEmptyPages(cut, 150000);
+    AudioClip refused;
+    EXPECT_FALSE(AudioClip::LoadOgg(cutTailed.data(), cutTailed.size(), refused, &error));
+    EXPECT_EQ(error, "truncated Ogg stream (no end-of-stream page)");
+    EXPECT_TRUE(refused.samples.empty());
 }
 
 TEST(AudioClipOggTest, LoadFilePicksTheDecoderByExtension)
