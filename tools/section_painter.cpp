@@ -35,22 +35,32 @@ void PrintUsage(std::FILE* to)
                  "       section_painter --print SECTION.json   print the section's map\n");
 }
 
-bool ReadText(const std::string& path, std::string& out)
+/// At most `maxBytes` + 1 bytes of the file, so a caller can tell a text that is too
+/// long without reading all of it.
+bool ReadText(const std::string& path, std::string& out, size_t maxBytes)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    out.assign(maxBytes + 1, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    if (in.bad()) return false;
+    out.resize(static_cast<size_t>(in.gcount()));
     return true;
 }
+
+/// The largest section file read (a full 256 x 256 map takes about 3 MB).
+constexpr size_t kMaxSectionBytes = 16u * 1024 * 1024;
 
 /// The section file's JSON and its GroundGenerator component; false after a message.
 bool LoadSection(const std::string& path, engine::Json& document, engine::Json*& generator)
 {
     std::string text;
-    if (!ReadText(path, text)) {
+    if (!ReadText(path, text, kMaxSectionBytes)) {
         std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
+        return false;
+    }
+    if (text.size() > kMaxSectionBytes) {
+        std::fprintf(stderr, "%s: larger than %zu bytes; not read\n", path.c_str(), kMaxSectionBytes);
         return false;
     }
     try {
@@ -98,7 +108,7 @@ int Print(const std::string& sectionPath)
 int Paint(const std::string& mapPath, const std::string& sectionPath)
 {
     std::string text;
-    if (!ReadText(mapPath, text)) {
+    if (!ReadText(mapPath, text, GroundMapText::kMaxTextBytes)) {
         std::fprintf(stderr, "%s: cannot read the file\n", mapPath.c_str());
         return kFileError;
     }

@@ -120,7 +120,8 @@ bool ReadJsonFile(const std::string& path, Json& out, std::vector<ContentError>&
     }
     try {
         out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // parse_error, and out_of_range for a number too large for any field (1e400).
         std::string msg = e.what();
         auto pos = msg.find("] ");
         if (pos != std::string::npos) msg = msg.substr(pos + 2);

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -77,7 +79,15 @@ int Preferences::GetInt(const std::string& key, int defaultValue)
     Load();
     auto it = S().values.find(key);
     if (it == S().values.end() || !it->is_number_integer()) return defaultValue;
-    return it->get<int>();
+    // A stored number that does not fit an int (written by hand or by another build)
+    // is no value for this key.
+    if (it->is_number_unsigned())
+        return it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                   ? static_cast<int>(it->get<std::uint64_t>())
+                   : defaultValue;
+    const std::int64_t v = it->get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return defaultValue;
+    return static_cast<int>(v);
 }
 
 float Preferences::GetFloat(const std::string& key, float defaultValue)
@@ -85,7 +95,9 @@ float Preferences::GetFloat(const std::string& key, float defaultValue)
     Load();
     auto it = S().values.find(key);
     if (it == S().values.end() || !it->is_number()) return defaultValue;
-    return it->get<float>();
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return defaultValue;
+    return static_cast<float>(v);
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue)
@@ -151,7 +163,10 @@ bool Preferences::Save()
     }
     s.corrupt = false;
     std::string err;
-    if (!Storage::WriteAllText(path, s.values.dump(), &err)) {
+    // A string that is not UTF-8 (SetString takes any bytes) is written with U+FFFD
+    // in place of the bad bytes rather than failing the whole file.
+    const std::string text = s.values.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (!Storage::WriteAllText(path, text, &err)) {
         Log::Error("Preferences: {0}", err);
         return false;
     }

@@ -103,12 +103,17 @@ bool Storage::ReadAllText(const std::string& path, std::string& out, std::string
     return true;
 }
 
+std::string Storage::TemporaryPath(const std::string& path)
+{
+    return path + ".tmp";
+}
+
 bool Storage::WriteAllText(const std::string& path, const std::string& text, std::string* error)
 {
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path + ".tmp";
+    std::string tmp = TemporaryPath(path);
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
         if (error) *error = "cannot write " + tmp + ": " + std::strerror(errno);

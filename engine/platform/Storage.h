@@ -25,6 +25,8 @@ public:
     static bool FileExists(const std::string& path);
     /// Whole text of a file; false with `error` set when it cannot be read.
     static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr);
+    /// The temporary file WriteAllText writes before renaming it over `path`.
+    static std::string TemporaryPath(const std::string& path);
     /// Replaces the whole file atomically; false with `error` set on failure.
     static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
     /// Deletes a file; false when there was none or it could not be deleted.

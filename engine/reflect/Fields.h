@@ -313,6 +313,28 @@ const TypeInfo& TypeOf()
 
 // ---- values -------------------------------------------------------------------
 
+namespace detail {
+/// A JSON number into a floating-point field; false (with an error in `ctx`) for a
+/// value that is no number or lies outside the field's finite range.
+template <class F>
+bool ReadFloat(F& v, const Json& j, ReadContext& ctx)
+{
+    if (!j.is_number()) {
+        ctx.Error("expected a number, found " + DescribeJson(j));
+        return false;
+    }
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || d > static_cast<double>(std::numeric_limits<F>::max()) ||
+        d < -static_cast<double>(std::numeric_limits<F>::max())) {
+        ctx.Error(std::string("expected a number within ") + (sizeof(F) == sizeof(float) ? "+-3.4e38" : "+-1.8e308") +
+                  ", found " + j.dump());
+        return false;
+    }
+    v = static_cast<F>(d);
+    return true;
+}
+}  // namespace detail
+
 template <class M>
 void ReadValue(M& v, const Json& j, ReadContext& ctx)
 {
@@ -349,8 +371,7 @@ void ReadValue(M& v, const Json& j, ReadContext& ctx)
             v = static_cast<M>(s);
         }
     } else if constexpr (std::is_floating_point_v<M>) {
-        if (!j.is_number()) return ctx.Error("expected a number, found " + DescribeJson(j));
-        v = j.get<M>();
+        if (!detail::ReadFloat(v, j, ctx)) return;
     } else if constexpr (std::is_enum_v<M>) {
         if constexpr (requires { EnumNames<M>::values; }) {
             if (j.is_string()) {
@@ -378,22 +399,18 @@ void ReadValue(M& v, const Json& j, ReadContext& ctx)
         if (!j.is_array() || static_cast<int>(j.size()) != n)
             return ctx.Error("expected an array of " + std::to_string(n) + " numbers, found " + DescribeJson(j));
         for (int i = 0; i < n; ++i) {
-            if (!j[i].is_number()) {
-                ReadContext::Scope s(ctx, std::to_string(i));
-                return ctx.Error("expected a number, found " + DescribeJson(j[i]));
-            }
-            v[i] = j[i].get<typename M::value_type>();
+            ReadContext::Scope s(ctx, std::to_string(i));
+            const size_t before = ctx.errors.size();
+            ReadValue(v[i], j[i], ctx);
+            if (ctx.errors.size() != before) return;
         }
     } else if constexpr (std::is_same_v<M, glm::quat>) {
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
             return ctx.Error("expected [x, y, z] Euler degrees or [x, y, z, w], found " + DescribeJson(j));
         float f[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
-                ReadContext::Scope s(ctx, std::to_string(i));
-                return ctx.Error("expected a number, found " + DescribeJson(j[i]));
-            }
-            f[i] = j[i].get<float>();
+            ReadContext::Scope s(ctx, std::to_string(i));
+            if (!detail::ReadFloat(f[i], j[i], ctx)) return;
         }
         if (j.size() == 3) {
             // Z, then X, then Y, as the Node's Euler angles.

@@ -82,7 +82,18 @@ SavedDataController* AppController::Saved() const
 
 void AppController::Save() const
 {
-    if (SavedDataController* saved = Saved()) saved->SaveData();
+    SavedDataController* saved = Saved();
+    if (!saved) return;
+    if (saved->SaveData()) {
+        if (reportedNotSaving_) engine::Log::Info("Progress is being saved again");
+        reportedNotSaving_ = false;
+        return;
+    }
+    if (reportedNotSaving_) return;  // said once; the failures themselves are logged by the controller
+    reportedNotSaving_ = true;
+    engine::Log::ErrorAt(
+        &GetObject(), "Progress is not being saved: {0}",
+        saved->LastSaveError().empty() ? std::string("the saved file cannot be written") : saved->LastSaveError());
 }
 
 std::int64_t AppController::GetPlayerLevel() const
@@ -119,7 +130,7 @@ void AppController::DebugNextLevel()
 {
     if (SavedDataController* saved = Saved()) {
         saved->SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
-        saved->SaveData();
+        Save();
     }
     engine::Ref<AppController> self(this);
     onLevelChanged.Invoke();
@@ -131,7 +142,7 @@ void AppController::DebugRich()
 {
     if (SavedDataController* saved = Saved()) {
         saved->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 100000);
-        saved->SaveData();
+        Save();
     }
     onCurrenciesChanged.Invoke();
 }
@@ -140,7 +151,7 @@ void AppController::DebugPoor()
 {
     if (SavedDataController* saved = Saved()) {
         saved->SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 0);
-        saved->SaveData();
+        Save();
     }
     onCurrenciesChanged.Invoke();
 }
@@ -169,7 +180,7 @@ void AppController::WinCurrencies(int count)
 {
     if (SavedDataController* saved = Saved()) {
         saved->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, count);
-        saved->SaveData();
+        Save();
     }
     onCurrenciesChanged.Invoke();
 }
@@ -183,6 +194,6 @@ void AppController::RegisterBestScore()
     const std::int64_t value = score->Score();
     if (value <= GetBestScore()) return;
     saved->SavedData().inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, value);
-    saved->SaveData();
+    Save();
     onBestScoreChanged.Invoke();
 }

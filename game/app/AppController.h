@@ -81,8 +81,11 @@ private:
     void RegisterBestScore();
     /// The saved-data controller, or none with an error logged (once).
     SavedDataController* Saved() const;
+    /// Saves the record; the first of a run of failed saves logs that progress is not
+    /// being saved and why.
     void Save() const;
 
     engine::Subscription gameOver_, gameWon_, winCurrency_;
     mutable bool reportedMissingSaved_ = false;
+    mutable bool reportedNotSaving_ = false;
 };

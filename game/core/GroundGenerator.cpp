@@ -84,13 +84,25 @@ bool GroundGenerator::IsTileValid(TilePos pos) const
 GroundGenerator::Grid& GroundGenerator::GetCache()
 {
     if (hasCache_ && cacheWidth_ == width && cacheLenght_ == lenght) return cache_;
-    int columns = width;
-    int rows = lenght;
+    // A map read from a file may ask for any size: the grid stays within kMaxSide a
+    // side, and what lies beyond is left out with an error.
+    bool tooLarge = width > kMaxSide || lenght > kMaxSide;
+    int columns = std::min(width, kMaxSide);
+    int rows = std::min(lenght, kMaxSide);
     for (const GroundTile& t : tiles_) {
         if (t.x < 0 || t.y < 0) continue;
+        if (t.x >= kMaxSide || t.y >= kMaxSide) {
+            tooLarge = true;
+            continue;
+        }
         columns = std::max(columns, t.x + 1);
         rows = std::max(rows, t.y + 1);
     }
+    if (tooLarge)
+        engine::Log::ErrorAt(&GetObject(),
+                             "GroundGenerator: the map ({0} x {1}) or a tile lies beyond {2} tiles a side; only the "
+                             "first {2} x {2} are used",
+                             width, lenght, kMaxSide);
     cache_ = Grid(columns, rows);
     for (const GroundTile& t : tiles_)
         if (cache_.Contains(t.x, t.y)) cache_(t.x, t.y) = t;
@@ -141,8 +153,8 @@ void GroundGenerator::SaveCache()
 {
     const Grid& grid = GetCache();
     tiles_.clear();
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < lenght; ++y)
+    for (int x = 0; x < std::min(width, grid.Columns()); ++x)
+        for (int y = 0; y < std::min(lenght, grid.Rows()); ++y)
             if (grid.Contains(x, y) && grid(x, y) && grid(x, y)->full) tiles_.push_back(*grid(x, y));
     // The grid may still hold tiles beyond width × lenght that were just dropped.
     hasCache_ = false;

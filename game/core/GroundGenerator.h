@@ -49,6 +49,9 @@ public:
     /// The lookup grid: [column, row], an empty cell being no tile.
     using Grid = Grid2D<std::optional<GroundTile>>;
 
+    /// The largest map: columns and rows (larger maps and tiles beyond are cut).
+    static constexpr int kMaxSide = 256;
+
     /// Number of columns (x) of the map.
     int width = 0;
     /// Number of rows (y) of the map.

@@ -69,6 +69,12 @@ std::string GroundMapText::Error::ToString(std::string_view file) const
 
 bool GroundMapText::Parse(std::string_view text, Map& out, Error& error)
 {
+    if (text.size() > kMaxTextBytes) {
+        error = {0, 0,
+                 "the picture has " + std::to_string(text.size()) + " bytes; at most " + std::to_string(kMaxTextBytes) +
+                     " are read"};
+        return false;
+    }
     std::vector<std::string_view> lines;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
@@ -79,6 +85,20 @@ bool GroundMapText::Parse(std::string_view text, Map& out, Error& error)
         start = end + 1;
     }
     while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
+
+    if (lines.size() > static_cast<size_t>(GroundGenerator::kMaxSide)) {
+        error = {0, 0,
+                 "the picture has " + std::to_string(lines.size()) + " rows; a map has at most " +
+                     std::to_string(GroundGenerator::kMaxSide)};
+        return false;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > static_cast<size_t>(GroundGenerator::kMaxSide)) {
+            error = {static_cast<int>(i) + 1, GroundGenerator::kMaxSide + 1,
+                     "the line has " + std::to_string(lines[i].size()) + " columns; a map has at most " +
+                         std::to_string(GroundGenerator::kMaxSide)};
+            return false;
+        }
 
     Map map;
     map.lenght = static_cast<int>(lines.size());

@@ -37,8 +37,13 @@ public:
         std::string ToString(std::string_view file) const;
     };
 
+    /// The largest picture text read (a full 256 x 256 map with "\r\n" line ends
+    /// is 66,048 bytes).
+    static constexpr size_t kMaxTextBytes = 128 * 1024;
+
     /// Reads a picture; false with `error` set on an unknown character, a second
-    /// start tile, or a picture without a full tile.
+    /// start tile, a picture without a full tile, a text over kMaxTextBytes, or more
+    /// than GroundGenerator::kMaxSide rows or columns.
     static bool Parse(std::string_view text, Map& out, Error& error);
 
     /// Replaces the generator's map with `map`: width and lenght, every old cell

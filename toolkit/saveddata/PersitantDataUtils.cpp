@@ -42,6 +42,46 @@ std::string PersitantDataUtils::KeptAsidePath(const std::string& fullPath, std::
     return candidate;
 }
 
+bool PersitantDataUtils::AnythingAt(const std::string& fullPath)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(fullPath, ec));
+}
+
+PersitantDataUtils::LoadOutcome PersitantDataUtils::CheckFile(const std::string& fullPath)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(fullPath, ec);
+    if (!fs::exists(status)) return LoadOutcome::Missing;
+    if (!fs::is_regular_file(status)) {
+        engine::Log::Error("{0} is {1}, not a saved file; it is treated as an unreadable one", fullPath,
+                           fs::is_directory(status) ? "a folder" : "no plain file");
+        return LoadOutcome::ReadFailed;
+    }
+    const std::uintmax_t size = fs::file_size(fullPath, ec);
+    if (ec) {
+        engine::Log::Error("cannot read {0}: {1}", fullPath, ec.message());
+        return LoadOutcome::ReadFailed;
+    }
+    if (size > kMaxFileBytes) {
+        engine::Log::Error("{0} has {1} bytes, more than the {2} a saved file may have; it is not read", fullPath, size,
+                           kMaxFileBytes);
+        return LoadOutcome::Unreadable;
+    }
+    return LoadOutcome::Loaded;
+}
+
+void PersitantDataUtils::RemoveLeftoverTemporaryFile(const std::string& fullPath)
+{
+    if (engine::BackgroundWriter::Pending(fullPath)) return;  // a write of ours is using it
+    const std::string tmp = engine::Storage::TemporaryPath(fullPath);
+    if (!engine::Storage::FileExists(tmp)) return;
+    if (engine::Storage::DeleteFile(tmp))
+        engine::Log::Info("Removed {0}, left by a save that did not finish", tmp);
+    else
+        engine::Log::Warning("cannot remove {0}, left by a save that did not finish", tmp);
+}
+
 bool PersitantDataUtils::IsBlank(const std::string& text)
 {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;

@@ -15,7 +15,11 @@
 // LoadData tells only whether a record came out. TryLoadData tells why not, so the
 // caller can keep an unreadable file instead of writing over it (KeepAside moves it
 // to "<name>.<yyyyMMdd-HHmmss>.corrupt", local time, beside the original, adding
-// "-2", "-3"... before ".corrupt" when that name is taken).
+// "-2", "-3"... before ".corrupt" when that name is taken). A folder or anything
+// else that is not a plain file at the path, and a file over kMaxFileBytes, count as
+// unreadable too. A temporary file a killed write left beside the file is deleted
+// when the file is loaded.
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
@@ -66,7 +70,9 @@ public:
         obj.reset();
         const std::string path = GetFullPersitantPath(subPath);
         engine::Log::Info("Loading {0}", path);
-        if (!engine::Storage::FileExists(path)) return LoadOutcome::Missing;
+        RemoveLeftoverTemporaryFile(path);
+        const LoadOutcome found = CheckFile(path);
+        if (found != LoadOutcome::Loaded) return found;
         std::string text;
         std::string error;
         if (!engine::Storage::ReadAllText(path, text, &error)) {
@@ -96,7 +102,12 @@ public:
     static std::optional<T> FromJsonText(const std::string& text, const std::string& file)
     {
         if (IsBlank(text)) return std::nullopt;
-        engine::Json j = engine::Json::parse(text);
+        engine::Json j;
+        try {
+            j = engine::Json::parse(text);
+        } catch (const engine::Json::exception& e) {
+            throw std::runtime_error(file + ": malformed JSON: " + e.what());
+        }
         if (j.is_null()) return std::nullopt;
         engine::ReadContext ctx;
         ctx.file = file;
@@ -106,6 +117,12 @@ public:
         if (!ctx.Ok()) throw std::runtime_error(JoinErrors(ctx));
         return record;
     }
+
+    /// The largest saved file read; a larger one counts as unreadable.
+    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024 * 1024;
+
+    /// Whether anything (a file, a folder, a link) sits at the full path.
+    static bool AnythingAt(const std::string& fullPath);
 
     /// Deletes the file when there is one.
     static void RemoveData(const std::string& subPath);
@@ -118,6 +135,12 @@ public:
     static std::string KeptAsidePath(const std::string& fullPath, std::time_t now);
 
 private:
+    /// Loaded when `fullPath` is a regular file of at most kMaxFileBytes (to be read);
+    /// Missing when nothing is there; ReadFailed for a folder or anything else that is
+    /// no file, Unreadable for a file too large (both logged).
+    static LoadOutcome CheckFile(const std::string& fullPath);
+    /// Deletes the temporary file a write killed half-way left beside `fullPath`.
+    static void RemoveLeftoverTemporaryFile(const std::string& fullPath);
     static bool IsBlank(const std::string& text);
     static std::string JoinErrors(const engine::ReadContext& ctx);
 };

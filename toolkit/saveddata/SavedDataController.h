@@ -21,12 +21,14 @@
 // Saves made while a write waits are written once, with the newest record; the text
 // is the one SaveData would write. A failure (of the text or the write) is logged
 // on the main thread at the next frame or save, and the next
-// SaveData() writes the whole record again as before. The controller waits for its
+// SaveData() writes the whole record again as before. SaveData() answers whether
+// progress is reaching the file (see there). The controller waits for its
 // last write when it is destroyed and when the application quits.
 //
 // An unreadable saved file is never written over:
 //   - a file whose text yields no record (malformed JSON, a rejected record, an
-//     empty text) or that exists but cannot be read is first moved aside to
+//     empty text), a file that exists but cannot be read or is too large, and a
+//     folder at the path are first moved aside to
 //     "<name>.<yyyyMMdd-HHmmss>.corrupt" (a warning names it), then the fresh record
 //     is saved in its place;
 //   - when it cannot be moved aside, an error is logged, the file is left as it is
@@ -87,7 +89,10 @@ public:
         return *savedData;
     }
 
-    void SaveData()
+    /// False when progress is not reaching the file: this write failed, or (in the
+    /// background) the last write known to have finished failed, or an unreadable
+    /// file is still in the way. LastSaveError() then tells why.
+    bool SaveData()
     {
         try {
             onStoredPlayerDataUpdated.Invoke();
@@ -98,7 +103,11 @@ public:
         }
         const DataType& data = SavedData();
         ReportBackgroundWrites();
-        if (unreadableFileInPlace_ && !KeepUnreadableFileAside()) return;
+        if (unreadableFileInPlace_ && !KeepUnreadableFileAside()) return false;
+        // A background write that failed since the last save fails this one's answer;
+        // the record handed over now is the next try.
+        bool ok = !backgroundFailed_;
+        backgroundFailed_ = false;
         try {
             if (saveInBackground)
                 SaveInBackground(data);
@@ -106,8 +115,15 @@ public:
                 PersitantDataUtils::SaveData(dataPath, data);
         } catch (const std::exception& e) {
             engine::Log::Exception(e);
+            lastSaveError_ = e.what();
+            return false;
         }
+        if (ok) lastSaveError_.clear();
+        return ok;
     }
+
+    /// Why the last SaveData() returned false ("" after one that returned true).
+    const std::string& LastSaveError() const { return lastSaveError_; }
 
     /// Waits for the background writes of this record and reports their outcome.
     void FlushSaves()
@@ -161,15 +177,16 @@ private:
         const std::string path = PersitantDataUtils::GetFullPersitantPath(dataPath);
         std::string kept;
         std::string error;
-        if (!engine::Storage::FileExists(path) || PersitantDataUtils::KeepAside(dataPath, kept, error)) {
+        if (!PersitantDataUtils::AnythingAt(path) || PersitantDataUtils::KeepAside(dataPath, kept, error)) {
             if (!kept.empty()) engine::Log::Warning("The unreadable saved file was kept as {0}", kept);
             unreadableFileInPlace_ = false;
             return true;
         }
         engine::Log::Error(
             "The unreadable saved file {0} could not be kept aside ({1}); it is left untouched and progress is kept "
-            "in memory only",
+            "in memory only until it is removed",
             path, error);
+        lastSaveError_ = "the unreadable " + path + " could not be moved aside (" + error + "); remove it";
         return false;
     }
 
@@ -216,7 +233,11 @@ private:
         if (!saveInBackground || !engine::BackgroundWriter::HasResults()) return;
         engine::BackgroundWriter::TakeResults(PersitantDataUtils::GetFullPersitantPath(dataPath), writeResults_);
         for (const engine::BackgroundWriter::Result& r : writeResults_)
-            if (!r.ok) engine::Log::Exception(std::runtime_error(r.error));
+            if (!r.ok) {
+                engine::Log::Exception(std::runtime_error(r.error));
+                backgroundFailed_ = true;
+                lastSaveError_ = r.error;
+            }
     }
 
     std::optional<DataType> savedData;
@@ -226,6 +247,9 @@ private:
     std::vector<engine::BackgroundWriter::Result> writeResults_;
     /// An unreadable file still sits at the path: saves must not replace it.
     bool unreadableFileInPlace_ = false;
+    /// A background write failed since the last SaveData().
+    bool backgroundFailed_ = false;
+    std::string lastSaveError_;
 };
 
 }  // namespace Varn::Toolkit

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/Fields.h"
+#include "tests/support/BadJsonCases.h"
 #include "tests/support/TempContentTest.h"
 
 namespace engine_test {
@@ -68,6 +69,7 @@ struct TestAssetDef {
 ENGINE_REGISTER_COMPONENT(TestAssetPart)
 ENGINE_REGISTER_COMPONENT(TestAssetHolder)
 ENGINE_REGISTER_TYPE(TestAssetDef)
+ENGINE_REGISTER_TYPE(testing_support::BadNumbers)
 
 namespace {
 
@@ -323,6 +325,23 @@ TEST_F(AssetsTest, BrokenContentNamesTheFileThePathAndWhatWasExpected)
             engine::Assets::LoadScene(path, app.GetScene(), &again);
         EXPECT_EQ(Texts(again), want);
         EXPECT_TRUE(TestAssetHolder::Awakes().empty());
+    }
+}
+
+TEST_F(AssetsTest, NumbersOutOfRangeAndBrokenTextAreContentErrorsNamingFileAndPath)
+{
+    for (const testing_support::BadJsonCase& c : testing_support::BadJsonCases()) {
+        SCOPED_TRACE(c.name);
+        engine::Assets::SetContentRoot(dir);
+        Write("defs/N.json", R"({"$type": "BadNumbers", )" + c.fields + "}");
+        std::vector<engine::ContentError> errors;
+        std::shared_ptr<const testing_support::BadNumbers> loaded;
+        EXPECT_NO_THROW(loaded = engine::Assets::Load<testing_support::BadNumbers>("defs/N.json", &errors));
+        EXPECT_EQ(loaded, nullptr);
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(Texts(errors));
+        EXPECT_EQ(errors[0].file, dir + "/defs/N.json");
+        EXPECT_EQ(errors[0].path, c.path);
+        EXPECT_NE(errors[0].message.find(c.words), std::string::npos) << errors[0].message;
     }
 }
 

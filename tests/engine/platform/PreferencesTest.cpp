@@ -157,5 +157,28 @@ TEST_F(PreferencesTest, ValuesOfAnUnknownKindAreReportedAndDropped)
                                             ": /nested: expected an int, a float or a string; key ignored"}));
 }
 
+TEST_F(PreferencesTest, NumbersThatDoNotFitAnswerTheDefaultAndNothingThrows)
+{
+    WriteFile(R"({"big": 99999999999, "neg": -99999999999, "huge": 1e300, "ok": 7})");
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("big", -1), -1);
+    EXPECT_EQ(Preferences::GetInt("neg", -1), -1);
+    EXPECT_EQ(Preferences::GetFloat("huge", -1.0f), -1.0f);
+    EXPECT_EQ(Preferences::GetFloat("big"), 99999999999.0f);
+    EXPECT_EQ(Preferences::GetInt("ok"), 7);
+
+    WriteFile(R"({"ratio": 1e400})");  // overflows the parser itself
+    EXPECT_NO_THROW(Preferences::Reload(); Preferences::GetInt("ratio"));
+    EXPECT_FALSE(Preferences::HasKey("ratio"));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
+
+    Preferences::DeleteAll();
+    Preferences::SetString("name", "bad \xff byte");
+    bool saved = false;
+    EXPECT_NO_THROW(saved = Preferences::Save());
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(FileText(), "{\"name\":\"bad \xEF\xBF\xBD byte\"}");
+}
+
 }  // namespace
 }  // namespace engine_test

@@ -2,6 +2,8 @@
 // only), with a real saved file in a temporary data folder: first start, best scores,
 // banked coins, the debug operations, reset, needRestart, and what survives a restart
 // of the program.
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +163,35 @@ TEST_F(AppControllerTest, EveryCoinGainIsSavedAndAnnounced)
     EXPECT_EQ(app->GetCurrencies(), 200003);
     app->DebugPoor();
     EXPECT_EQ(app->GetCurrencies(), 0);
+}
+
+TEST_F(AppControllerTest, SavesThatFailAreReportedOnceUntilSavingWorksAgain)
+{
+    PlayAndScore(0);
+    saved->FlushSaves();
+    // A folder where the temporary file goes: every write fails, as on a full disk.
+    std::filesystem::create_directory(folder.File("save.json.tmp"));
+    for (int i = 0; i < 4; ++i) {
+        core->currenciesController.WinCurrency(1, nullptr);
+        saved->FlushSaves();
+    }
+    auto notSaving = [this] {
+        Strings out;
+        for (const std::string& e : log.Texts(engine::LogLevel::Error))
+            if (e.rfind("Progress is not being saved: ", 0) == 0) out.push_back(e);
+        return out;
+    };
+    ASSERT_EQ(notSaving().size(), 1u);
+    EXPECT_NE(notSaving()[0].find(folder.File("save.json.tmp")), std::string::npos) << notSaving()[0];
+
+    std::filesystem::remove(folder.File("save.json.tmp"));
+    core->currenciesController.WinCurrency(1, nullptr);  // answers the last failed write
+    core->currenciesController.WinCurrency(1, nullptr);
+    EXPECT_EQ(notSaving().size(), 1u);
+    const Strings infos = log.Texts(engine::LogLevel::Info);
+    EXPECT_NE(std::find(infos.begin(), infos.end(), "Progress is being saved again"), infos.end());
+    EXPECT_EQ(app->GetCurrencies(), 6);
+    EXPECT_NE(FileText().find(R"("values":[6])"), std::string::npos) << FileText();
 }
 
 TEST_F(AppControllerTest, ResetDataEmptiesThePreferencesAndStartsAFreshRecord)

@@ -192,24 +192,48 @@ TEST_F(SavedDataControllerTest, ThrowingListenerIsLoggedAndTheFileIsStillWritten
               R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":true})");
 }
 
-TEST_F(SavedDataControllerTest, WriteFailureKeepsTheRecordAndTheNextSaveWritesIt)
+TEST_F(SavedDataControllerTest, WriteFailureKeepsTheRecordIsAnsweredAndTheNextSaveWritesIt)
 {
-    fs::create_directory(folder.File("save.json"));  // blocks the file
-    auto* c = Start();
+    folder.Write("sub", "a file where the folder should be");  // the file cannot be written
+    auto* c = Start("sub/save.json");
     ExpectFresh(c->SavedData());
     EXPECT_EQ(log.Texts(LogLevel::Exception).size(), 1u);
 
     c->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 10);
-    c->SaveData();
+    EXPECT_FALSE(c->SaveData());
+    EXPECT_NE(c->LastSaveError().find(folder.File("sub/save.json")), std::string::npos) << c->LastSaveError();
     EXPECT_EQ(log.Texts(LogLevel::Exception).size(), 2u);
-    EXPECT_EQ(folder.Names(), Strings{"save.json"});  // no temporary file left behind
+    EXPECT_EQ(folder.Names(), Strings{"sub"});  // no temporary file left behind
 
-    fs::remove(folder.File("save.json"));
-    c->SaveData();
+    fs::remove(folder.File("sub"));
+    EXPECT_TRUE(c->SaveData());
+    EXPECT_EQ(c->LastSaveError(), "");
     EXPECT_EQ(c->SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 10);
     EXPECT_EQ(
-        folder.Read("save.json"),
+        folder.Read("sub/save.json"),
         R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[10]},"vibrationEnabled":true,"audioEnabled":true})");
+}
+
+TEST_F(SavedDataControllerTest, AFolderAtThePathIsKeptAsideLikeAnUnreadableFile)
+{
+    fs::create_directories(folder.File("save.json/inner"));
+    auto* c = Start();
+    ExpectFresh(c->SavedData());
+    EXPECT_EQ(folder.Read("save.json"), kBrandNew);
+    const Strings kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::regex_match(kept[0], std::regex(R"(save\.json\.\d{8}-\d{6}\.corrupt)"))) << kept[0];
+    EXPECT_TRUE(fs::is_directory(folder.File(kept[0] + "/inner")));
+    c->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 1);
+    EXPECT_TRUE(c->SaveData());
+}
+
+TEST_F(SavedDataControllerTest, ALeftoverTemporaryFileIsRemovedAtTheNextLoad)
+{
+    folder.Write("save.json", kThreeLevels);
+    folder.Write("save.json.tmp", R"({"inventory":{"ke)");  // a save killed half-way
+    EXPECT_EQ(Start()->SavedData().inventory.GetCount(SavedDataTUType::CURRENCY), 245);
+    EXPECT_EQ(folder.Names(), Strings{"save.json"});
 }
 
 TEST_F(SavedDataControllerTest, UnreadableFileThatCannotBeMovedIsNeverOverwritten)
@@ -220,7 +244,8 @@ TEST_F(SavedDataControllerTest, UnreadableFileThatCannotBeMovedIsNeverOverwritte
     auto* c = Start(name);
     ExpectFresh(c->SavedData());
     c->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 3);
-    c->SaveData();
+    EXPECT_FALSE(c->SaveData());
+    EXPECT_NE(c->LastSaveError().find("remove it"), std::string::npos) << c->LastSaveError();
     EXPECT_EQ(folder.Read(name), "garbage");
     EXPECT_EQ(folder.Names(), Strings{name});
     const Strings errors = log.Texts(LogLevel::Error);

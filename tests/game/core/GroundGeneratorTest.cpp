@@ -129,6 +129,20 @@ TEST_F(GroundGeneratorTest, WorldToTilePosTruncatesTowardsZero)
     EXPECT_EQ(generator->TilePosToLocal(1, 2), glm::vec3(3, 0, 5));
 }
 
+TEST_F(GroundGeneratorTest, AHugeMapIsCutToTheLargestGridWithAnError)
+{
+    Load(R"({"width": 100000, "lenght": 100000, "tiles": [{"x": 1, "y": 1, "full": true},
+             {"x": 2147483647, "y": 0, "full": true}]})");
+    engine::LogCapture log;
+    const GroundGenerator::Grid& grid = generator->GetCache();
+    EXPECT_EQ(grid.Columns(), GroundGenerator::kMaxSide);
+    EXPECT_EQ(grid.Rows(), GroundGenerator::kMaxSide);
+    EXPECT_TRUE(generator->GetCachedTile({1, 1}));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    generator->SaveCache();
+    EXPECT_EQ(generator->Tiles().size(), 1u);
+}
+
 TEST_F(GroundGeneratorTest, SetTileAnswersWhetherTheCellChanged)
 {
     Load(R"({"width": 3, "lenght": 1, "tiles": [{"x": 2, "y": 0, "full": false, "type": "END"}]})");

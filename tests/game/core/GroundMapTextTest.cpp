@@ -58,6 +58,29 @@ TEST_F(GroundMapTextTest, BadPicturesAreRefusedWithTheirPlace)
     }
 }
 
+TEST_F(GroundMapTextTest, PicturesBeyondTheLargestMapAreRefusedBeforeAnythingIsBuilt)
+{
+    std::string full;  // 256 x 256: the largest map
+    for (int i = 0; i < GroundGenerator::kMaxSide; ++i) full += std::string(GroundGenerator::kMaxSide, '#') + "\r\n";
+    GroundMapText::Map map;
+    GroundMapText::Error error;
+    ASSERT_TRUE(GroundMapText::Parse(full, map, error)) << error.ToString("map.txt");
+    EXPECT_EQ(map.width, 256);
+    EXPECT_EQ(map.lenght, 256);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {full + "#\n", "map.txt: the picture has 257 rows; a map has at most 256"},
+        {"#\n" + std::string(257, '#'), "map.txt:2:257: the line has 257 columns; a map has at most 256"},
+        {std::string(300 * 1024, '#'), "map.txt: the picture has 307200 bytes; at most 131072 are read"},
+    };
+    for (const auto& [picture, message] : cases) {
+        GroundMapText::Map map;
+        GroundMapText::Error error;
+        EXPECT_FALSE(GroundMapText::Parse(picture, map, error)) << picture;
+        EXPECT_EQ(error.ToString("map.txt"), message);
+    }
+}
+
 TEST_F(GroundMapTextTest, ApplyReplacesTheMapAndPrintDrawsItBack)
 {
     // An older, larger map with a tile beyond its width: all of it goes.

@@ -1,5 +1,6 @@
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/BadJsonCases.h"
 #include "tests/toolkit/saveddata/TempDataFolder.h"
 #include "toolkit/saveddata/PersitantDataUtils.h"
 
@@ -55,6 +57,51 @@ TEST_F(PersitantDataUtilsTest, SaveWritesCompactTextAndLoadReadsItBack)
     EXPECT_EQ(r->name, "ann");
     EXPECT_FALSE(r->flag);
     EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"Loading " + folder.File("rec.json")});
+}
+
+TEST_F(PersitantDataUtilsTest, BadNumbersAndBrokenTextAreUnreadableWithTheFileAndPathLogged)
+{
+    for (const testing_support::BadJsonCase& c : testing_support::BadJsonCases()) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        folder.Write("n.json", "{" + c.fields + "}");
+        std::optional<testing_support::BadNumbers> r;
+        Outcome outcome = Outcome::Loaded;
+        EXPECT_NO_THROW(outcome = PersitantDataUtils::TryLoadData("n.json", r));
+        EXPECT_EQ(outcome, Outcome::Unreadable);
+        EXPECT_FALSE(r);
+        const std::vector<std::string> errors = log.Texts(LogLevel::Exception);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(folder.File("n.json") + ": " + c.path), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.words), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(PersitantDataUtilsTest, AFolderOrAFileOverTheLimitIsUnreadableAndALeftoverTemporaryFileIsRemoved)
+{
+    std::filesystem::create_directories(folder.File("dir.json"));
+    std::optional<Record> r;
+    EXPECT_EQ(PersitantDataUtils::TryLoadData("dir.json", r), Outcome::ReadFailed);
+    EXPECT_FALSE(r);
+
+    {
+        std::ofstream big(folder.File("big.json"), std::ios::binary);
+        big << R"({"name":")";
+        big << std::string(PersitantDataUtils::kMaxFileBytes, 'a') << R"("})";
+    }
+    EXPECT_EQ(PersitantDataUtils::TryLoadData("big.json", r), Outcome::Unreadable);
+    EXPECT_FALSE(r);
+    const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0],
+              folder.File("dir.json") + " is a folder, not a saved file; it is treated as an unreadable one");
+    EXPECT_NE(errors[1].find(folder.File("big.json") + " has "), std::string::npos) << errors[1];
+
+    PersitantDataUtils::SaveData("rec.json", Record{4, "kim", true});
+    folder.Write("rec.json.tmp", R"({"level":)");  // a write killed half-way
+    ASSERT_TRUE(PersitantDataUtils::LoadData("rec.json", r));
+    EXPECT_EQ(r->level, 4);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"big.json", "dir.json", "rec.json"}));
 }
 
 TEST_F(PersitantDataUtilsTest, MissingKeysKeepDefaultsAndUnknownKeysAreSkipped)
