@@ -95,9 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "/levels/1/sectionCount"},
         BrokenCase{
             "TilesSizeZero", "defs/Core.json", [](Json& j) { j["ground"]["tilesSize"] = 0; }, {}, "/ground/tilesSize"},
+        // 1e30: a float holds it (the reader refuses more), a run cannot play it.
         BrokenCase{"HugeMoveSpeed",
                    "defs/Core.json",
-                   [](Json& j) { j["ai"]["moveSpeed"] = 1e308; },
+                   [](Json& j) { j["ai"]["moveSpeed"] = 1e30; },
                    {},
                    "/ai: \"moveSpeed\" must be a number up to"},
         BrokenCase{"TruncatedMusic",
