@@ -37,6 +37,13 @@
 #define TF_DEFAULT_CONTENT_DIR "content"
 #endif
 
+// SDL keeps a D-Bus connection it never gives back; not ours to fix (read only by a
+// build with AddressSanitizer, as in the tests' window helper).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 constexpr const char* kCoreDefPath = "defs/Core.json";
@@ -282,7 +289,10 @@ int main(int argc, char** argv)
     }
     std::vector<engine::Subscription> driverSubs;  // the autoplay report, dropped before the scene
     const bool sectionRun = !cl.section.empty() && StartSection(game.GetScene(), cl);
-    StartDriver(game.GetScene(), cl, sectionRun, driverSubs);
+    if (!StartDriver(game.GetScene(), cl, sectionRun, driverSubs) && cl.autoplay) {
+        std::fprintf(stderr, "tetherfling: --autoplay: the scene has nothing to play (no AppController with a core)\n");
+        return 1;
+    }
     int code = game.Run(cl.frames);
     if (!cl.screenshot.empty() && !game.SaveScreenshot(cl.screenshot, &error)) {
         std::fprintf(stderr, "tetherfling: --screenshot: %s\n", error.c_str());

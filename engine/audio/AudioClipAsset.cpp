@@ -19,6 +19,7 @@ void AudioClipAsset::OnAfterDeserialize()
     std::string full = root.empty() ? file : root + "/" + file;
     // The loader's error already names the file as it was resolved.
     if (!AudioClip::LoadFile(full, *clip, &error)) throw std::runtime_error("cannot load " + error);
+    if (clip->samples.empty()) throw std::runtime_error("audio file \"" + file + "\" holds no sound");
     clip->name = file;
     clip_ = std::move(clip);
 }

@@ -109,8 +109,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--level" || a == "--print-level") {
             if (!value(v)) return false;
             std::int64_t n = 0;
-            if (!ParseInt<std::int64_t>(v, n, 0, kMax64)) {
-                error = a + " expects a level index (0 or more), got '" + v + "'";
+            if (!ParseInt<std::int64_t>(v, n, 0, kMaxLevel)) {
+                error = a + " expects a level index from 0 to " + std::to_string(kMaxLevel) + ", got '" + v + "'";
                 return false;
             }
             (a == "--level" ? out.level : out.printLevel) = n;

@@ -27,6 +27,9 @@ struct CommandLine {
     std::string dataDir;
     std::string contentDir;
     std::string scene;  // "" : the game's main scene
+    /// The highest level index --level and --print-level take: a session counts on
+    /// from it (runs, level + 1) far from the 64-bit limit.
+    static constexpr std::int64_t kMaxLevel = 1'000'000'000'000;
     std::optional<std::int64_t> level;
     std::optional<std::int32_t> seed;
     std::string lang;

@@ -10,6 +10,7 @@
 // full types; they are built once, in game/characters/CoreDefFields.cpp, and every
 // other file uses that one copy (the extern declarations at the end).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -288,8 +289,14 @@ public:
         f.Field("startClearRadius", &CoreDef::startClearRadius);
     }
 
-    /// Checked when read: at least one level record.
+    /// Checked when read (so by the content check and by the game's load alike):
+    /// throws with the problems of Validate.
     void OnAfterDeserialize();
+
+    /// What the game needs to load and warm up a level: the references it draws
+    /// from present, the lists it draws from not empty, and the numbers within what a
+    /// run can play. Each problem is appended as "field: what is wrong".
+    void Validate(std::vector<std::string>& errors) const;
 
     /// The level record of `levelIdx`: the last one whose range starts at or before
     /// it (ranges laid end to end from 0 in list order); the first for a negative
