@@ -131,6 +131,9 @@ int main(int argc, char** argv)
             timedOut += outcome == PlayDriver::Outcome::TIMEOUT;
         }
         harvest();
+        if (seen % 100 == 0) {
+            std::fprintf(stderr, "%zu levels, %.1f MiB\n", seen, ResidentMiB());
+        }
         if (seen == 1) first = ResidentMiB();
         if (seen == static_cast<size_t>((levels + 1) / 2) && middle == 0) middle = ResidentMiB();
     }
