@@ -20,11 +20,9 @@ trap 'rm -rf "$work"' EXIT
 # Cases that crash or hang the game today, left out until their loader is fixed
 # (name: the fault seen).
 declare -A KNOWN_FAULTS=(
-    [core-speed-inf]="a number too large for a double (1e999) aborts the JSON reader: the library's out_of_range error is not caught"
-    [core-maxhp-neg-inf]="-1e999 aborts the JSON reader: the library's out_of_range error is not caught"
-    [template-position-inf]="1e999 in a template aborts the JSON reader: the library's out_of_range error is not caught"
-    [font-truncated]="a truncated font file passes the check and then crashes the headless game (SIGSEGV)"
-    [core-no-player]="CoreDef without player passes the check; play logs \"Cannot create the player\""
+    [core-speed-inf]="1e999 is refused as malformed JSON naming the file, but the parser stops before it can name the field"
+    [core-maxhp-neg-inf]="-1e999 is refused as malformed JSON naming the file, but the parser stops before it can name the field"
+    [font-truncated]="a truncated font file passes the check; play then refuses it and logs an error (no fallback face)"
     [locales-empty]="an empty locale list passes the check; play logs \"No locale defined\""
     [ambiances-empty]="an empty ambiance list passes the check; play logs \"AmbianceController has no ambiance to apply\""
 )
