@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Storage.h"
 #include "engine/reflect/Fields.h"
+#include "engine/reflect/JsonDepth.h"
 
 namespace engine {
 
@@ -116,6 +117,11 @@ bool ReadJsonFile(const std::string& path, Json& out, std::vector<ContentError>&
     std::string text, err;
     if (!Storage::ReadAllText(full, text, &err)) {
         errors.push_back(ContentError{DisplayName(path), "", err});
+        return false;
+    }
+    if (JsonNestsDeeperThan(text, kMaxJsonDepth)) {
+        errors.push_back(ContentError{
+            DisplayName(path), "", "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"});
         return false;
     }
     try {

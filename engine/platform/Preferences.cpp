@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
+#include "engine/reflect/JsonDepth.h"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ void Load()
         s.corrupt = true;
         return;
     }
-    Json j = Json::parse(text, nullptr, false);
+    Json j = JsonNestsDeeperThan(text, kMaxJsonDepth) ? Json(nullptr) : Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Preferences: {0}: expected a JSON object of keys and values; starting with no preferences", path);
         s.corrupt = true;

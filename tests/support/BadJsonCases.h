@@ -47,7 +47,10 @@ inline std::vector<BadJsonCase> BadJsonCases()
         {"-1 for an unsigned", R"("size": -1)", "/size", "expected an integer from 0 to 4294967295, found -1"},
         {"a string where a number goes", R"("ratio": "0.5")", "/ratio", "expected a number, found a string"},
         {"truncated text", R"("ratio": 0.)", "", "malformed JSON"},
-        {"deep nesting", R"("count": )" + DeepNesting(100000), "/count", "expected an integer, found an array"},
+        // Refused before parsing: the parser and every walk of a document recurse per level.
+        {"deep nesting", R"("count": )" + DeepNesting(100000), "", "nested deeper than 256 levels"},
+        {"nesting within the bound", R"("count": )" + DeepNesting(200), "/count",
+         "expected an integer, found an array"},
     };
 }
 

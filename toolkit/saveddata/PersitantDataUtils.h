@@ -29,6 +29,7 @@
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Storage.h"
 #include "engine/reflect/Fields.h"
+#include "engine/reflect/JsonDepth.h"
 
 namespace Varn::Toolkit {
 
@@ -102,6 +103,9 @@ public:
     static std::optional<T> FromJsonText(const std::string& text, const std::string& file)
     {
         if (IsBlank(text)) return std::nullopt;
+        if (engine::JsonNestsDeeperThan(text, engine::kMaxJsonDepth))
+            throw std::runtime_error(file + ": malformed JSON: nested deeper than " +
+                                     std::to_string(engine::kMaxJsonDepth) + " levels");
         engine::Json j;
         try {
             j = engine::Json::parse(text);
