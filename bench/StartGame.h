@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/DesktopApp.h"
+#include "engine/platform/Preferences.h"
 #include "game/app/GameAppConfig.h"
 
 namespace bench {
@@ -36,12 +37,16 @@ inline const std::string& DataDir()
     return dir;
 }
 
-inline std::unique_ptr<engine::DesktopApp> StartGame()
+/// With `headless`, the whole headless program (the silent audio device, the menus'
+/// logic, the preferences read again) in place of the scene alone.
+inline std::unique_ptr<engine::DesktopApp> StartGame(bool headless = false)
 {
     engine::Time::Reset();
+    if (headless) engine::Preferences::Reload();
     auto game = std::make_unique<engine::DesktopApp>(GameAppConfig());
     engine::DesktopApp::Options options;
-    options.logicOnly = true;
+    options.logicOnly = !headless;
+    options.headless = headless;
     options.contentDir = std::string(TF_SOURCE_DIR) + "/content";
     options.dataDir = DataDir();
     std::string why;

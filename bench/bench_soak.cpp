@@ -57,25 +57,6 @@ int LevelsWanted(int argc, char** argv)
     return static_cast<int>(levels < 1 ? 1 : levels > 1000000 ? 1000000 : levels);
 }
 
-std::unique_ptr<engine::DesktopApp> StartHeadless()
-{
-    engine::Time::Reset();
-    engine::Preferences::Reload();
-    auto game = std::make_unique<engine::DesktopApp>(GameAppConfig());
-    engine::DesktopApp::Options options;
-    options.headless = true;
-    options.contentDir = std::string(TF_SOURCE_DIR) + "/content";
-    options.dataDir = bench::DataDir();
-    std::string why;
-    std::vector<engine::ContentError> problems;
-    if (!game->SetUp(options, &why) || !game->Start(&why, &problems)) {
-        for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
-        std::fprintf(stderr, "%s\n", why.c_str());
-        std::abort();
-    }
-    return game;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,7 +72,7 @@ int main(int argc, char** argv)
         log.Clear();  // the capture must not grow with the run
     };
 
-    std::unique_ptr<engine::DesktopApp> game = StartHeadless();
+    std::unique_ptr<engine::DesktopApp> game = bench::StartGame(true);
     engine::Application& app = game->App();
     engine::Scene& scene = app.GetScene();
     auto* appController = scene.FindComponent<AppController>();
