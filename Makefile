@@ -40,12 +40,22 @@ DEPS := \
 	sox \
 	clang-format-19
 
+# Packages only `make fuzz` needs: clang and its fuzzer and sanitizer runtimes.
+FUZZ_DEPS := \
+	clang \
+	libclang-rt-dev
+
 BUILD_DIR  := build
 ASAN_DIR   := build-asan
 BENCH_DIR  := build-bench
+FUZZ_DIR   := build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
 ARGS       ?=
 BENCH_ARGS ?=
+# make fuzz: seconds per target, targets run at once, targets (all by default).
+FUZZ_SECONDS ?= 10
+FUZZ_JOBS    ?= 1
+FUZZ_TARGETS ?=
 
 # Warnings are errors under CI (any value of CI other than empty, 0 or false).
 ifneq ($(filter-out 0 false FALSE no,$(CI)),)
@@ -67,13 +77,14 @@ CLANG_FORMAT ?= clang-format-19
 ASAN_ENV  = ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1
 UBSAN_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: help deps configure build play test test-asan bench format clean
+.PHONY: help deps configure build play test test-asan bench fuzz format clean
 
 help:
 	@echo "make play [ARGS=...]  build the game and start it (headless when there is no display)"
 	@echo "make test             build the tests (and the game they run) and run them"
 	@echo "make test-asan        build and run the tests with AddressSanitizer and UBSan ($(ASAN_DIR)/)"
 	@echo "make bench            build the benchmarks in Release ($(BENCH_DIR)/) and run them all"
+	@echo "make fuzz             build the libFuzzer targets ($(FUZZ_DIR)/, clang) and run each FUZZ_SECONDS ($(FUZZ_SECONDS))"
 	@echo "make build            configure and build everything ($(BUILD_DIR)/)"
 	@echo "make deps             install the missing Debian packages"
 	@echo "make format           clang-format the sources in place"
@@ -159,6 +170,15 @@ bench: deps
 	done; \
 	[ $$found -eq 1 ] || echo "No benchmarks in bench/"
 
+# libFuzzer targets (fuzz/README.md), built with clang in their own folder. Findings
+# land in $(FUZZ_DIR)/crashes/<target>/; the run fails when a target found one.
+fuzz: deps
+	@$(MAKE) --no-print-directory deps DEPS="$(FUZZ_DEPS)"
+	$(CMAKE_CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTF_FUZZ=ON -DTF_WERROR=OFF \
+	  -DTF_BUILD_TESTS=OFF -DTF_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) --target fuzz_targets
+	fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
 format:
 	@command -v $(CLANG_FORMAT) >/dev/null || { echo "$(CLANG_FORMAT) not found: run make deps"; exit 1; }
 	@dirs="$(wildcard $(FORMAT_DIRS))"; \
@@ -166,4 +186,4 @@ format:
 	find $$dirs -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r $(CLANG_FORMAT) -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)

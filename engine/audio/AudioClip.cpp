@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -202,13 +203,17 @@ bool AudioClip::LoadWav(const std::uint8_t* data, std::size_t size, AudioClip& o
     if (!isFloat && !isInt) return Fail(error, "unsupported sample format (PCM 8/16/24/32-bit or 32-bit float)");
     const std::size_t bytes = static_cast<std::size_t>(bits / 8);
     const std::size_t count = pcmSize / bytes / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
-    out.samples.resize(count);
+    std::vector<float> samples(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* s = pcm + i * bytes;
         float v = 0.0f;
         if (isFloat) {
             std::uint32_t u = U32(s);
             std::memcpy(&v, &u, 4);
+            // Float samples may go past full scale: kept in range like the integer ones.
+            if (!std::isfinite(v))
+                return Fail(error, "32-bit float sample " + std::to_string(i) + " is not a finite number");
+            v = std::clamp(v, -1.0f, 1.0f);
         } else if (bits == 8) {
             v = (static_cast<int>(s[0]) - 128) / 128.0f;
         } else if (bits == 16) {
@@ -219,8 +224,9 @@ bool AudioClip::LoadWav(const std::uint8_t* data, std::size_t size, AudioClip& o
         } else {
             v = static_cast<float>(static_cast<double>(static_cast<std::int32_t>(U32(s))) / 2147483648.0);
         }
-        out.samples[i] = v;
+        samples[i] = v;
     }
+    out.samples = std::move(samples);
     out.channels = channels;
     out.frequency = static_cast<int>(rate);
     return true;

@@ -23,7 +23,9 @@ public:
     /// Seconds the clip lasts at normal speed.
     float Length() const { return frequency > 0 ? static_cast<float>(Frames()) / static_cast<float>(frequency) : 0.0f; }
 
-    /// Reads a RIFF/WAVE file held in memory. False with `error` set when it cannot.
+    /// Reads a RIFF/WAVE file held in memory; float samples past full scale are
+    /// clipped to [-1, 1], and one that is not a finite number refuses the file.
+    /// False with `error` set when it cannot; `out` is left as it was.
     static bool LoadWav(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error);
     /// Samples (all channels) an Ogg Vorbis file may decode to: 64 MB of floats, over three
     /// minutes of 44.1 kHz stereo.

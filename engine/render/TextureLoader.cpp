@@ -28,6 +28,38 @@ std::map<std::string, std::shared_ptr<const Texture>>& Cache()
     static std::map<std::string, std::shared_ptr<const Texture>> cache;
     return cache;
 }
+
+std::uint32_t BigEndian32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
+}
+
+/// Walks the chunks after the signature up to IEND. stb_image trusts a chunk's
+/// declared length when it grows its buffer (an image data chunk claiming 2 GB in a
+/// file of a few bytes is allocated before it is read) and copies an empty first
+/// image data chunk out of a buffer it has not made yet: both are refused here, as
+/// is a file that ends before IEND (stb_image refuses it too, later).
+bool CheckPngChunks(const std::uint8_t* data, size_t size, std::string& error)
+{
+    for (size_t at = 8; at + 12 <= size;) {  // length, type, data, CRC
+        const std::uint32_t length = BigEndian32(data + at);
+        std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        for (char& c : type)
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) c = '?';
+        if (length > size - at - 12) {
+            error = "PNG chunk \"" + type + "\" of " + std::to_string(length) + " bytes runs past the end of the file";
+            return false;
+        }
+        if (type == "IEND") return true;
+        if (type == "IDAT" && length == 0) {
+            error = "empty PNG image data chunk (IDAT)";
+            return false;
+        }
+        at += 12 + size_t{length};
+    }
+    error = "PNG file ends before its IEND chunk";
+    return false;
+}
 }  // namespace
 
 bool TextureLoader::Decode(const std::uint8_t* data, size_t size, Texture& out, std::string* error)
@@ -52,6 +84,10 @@ bool TextureLoader::Decode(const std::uint8_t* data, size_t size, Texture& out, 
             *error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
                      std::to_string(kMaxSide) + " pixels a side or " + std::to_string(kMaxDecodedBytes >> 20) +
                      " MB decoded";
+        return false;
+    }
+    if (std::string why; !CheckPngChunks(data, size, why)) {
+        if (error) *error = why;
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);

@@ -2,7 +2,9 @@
 // TextureLoader: PNG files under the content root as textures, loaded once per
 // path and shared. Paths are relative to the content root and may not leave it.
 // Images are refused before any pixel is allocated when they are not PNG or
-// declare more than kMaxSide pixels a side or kMaxDecodedBytes of RGBA8.
+// declare more than kMaxSide pixels a side or kMaxDecodedBytes of RGBA8, and when a
+// chunk runs past the end of the file, an image data chunk is empty or IEND is
+// missing.
 #include <cstdint>
 #include <memory>
 #include <string>

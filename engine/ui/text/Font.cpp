@@ -109,9 +109,8 @@ std::shared_ptr<const Font> Font::Load(const std::string& contentPath, std::stri
     const std::string file = root.empty() ? contentPath : root + "/" + contentPath;
     if (auto it = Cache().find(file); it != Cache().end()) return it->second;
 
-    std::shared_ptr<Font> font(new Font());
-    font->path_ = contentPath;
-    switch (ReadFile(file, font->data_)) {
+    std::vector<unsigned char> bytes;
+    switch (ReadFile(file, bytes)) {
         case ReadResult::Ok:
             break;
         case ReadResult::Unreadable:
@@ -119,6 +118,26 @@ std::shared_ptr<const Font> Font::Load(const std::string& contentPath, std::stri
         case ReadResult::TooLarge:
             return fail("font file \"" + contentPath + "\" is larger than 32 MB");
     }
+    std::string why;
+    std::shared_ptr<const Font> font = FromMemory(contentPath, std::move(bytes), &why);
+    if (!font) return fail(why);
+    Cache().emplace(file, font);
+    return font;
+}
+
+std::shared_ptr<const Font> Font::FromMemory(const std::string& contentPath, std::vector<unsigned char> data,
+                                             std::string* error)
+{
+    auto fail = [&](const std::string& why) -> std::shared_ptr<const Font> {
+        if (error)
+            *error = why;
+        else
+            Log::Error("{0}", why);
+        return nullptr;
+    };
+    std::shared_ptr<Font> font(new Font());
+    font->path_ = contentPath;
+    font->data_ = std::move(data);
     auto face = std::make_unique<Face>();
     const std::string notAFont = "font file \"" + contentPath + "\" is not a TrueType font";
     if (FT_Init_FreeType(&face->library) != 0) return fail(notAFont + " (the font library did not start)");
@@ -139,7 +158,6 @@ std::shared_ptr<const Font> Font::Load(const std::string& contentPath, std::stri
     for (int c = 0; c < 256; ++c)
         font->latinGlyphs_[c] = static_cast<int>(FT_Get_Char_Index(face->face, static_cast<FT_ULong>(c)));
     font->face_ = std::move(face);
-    Cache().emplace(file, font);
     return font;
 }
 

@@ -26,6 +26,11 @@ public:
     /// first use and shared after. Answers nullptr with the reason in `error` (or
     /// the log when `error` is null).
     static std::shared_ptr<const Font> Load(const std::string& contentPath, std::string* error = nullptr);
+    /// The face in `data`, the bytes of a font file (Load reads the file and answers
+    /// this), named `contentPath` by Path() and in errors; not cached. Answers
+    /// nullptr with the reason in `error` (or the log when `error` is null).
+    static std::shared_ptr<const Font> FromMemory(const std::string& contentPath, std::vector<unsigned char> data,
+                                                  std::string* error = nullptr);
     /// content/fonts/DejaVuSans.ttf and content/fonts/DejaVuSans-Bold.ttf, loaded
     /// once for each content root; never null.
     static std::shared_ptr<const Font> Default();
