@@ -180,6 +180,36 @@ TEST(AudioClipTest, RefusesBrokenWav)
     }
 }
 
+// 32-bit float WAVs (found by fuzz_wav): samples past full scale are clipped, and one
+// that is not a number (NaN or an infinity, which the mixer would spread into every
+// sound playing with it) refuses the file.
+TEST(AudioClipTest, FloatWavSamplesStayInRange)
+{
+    auto floatWav = [](float a, float b) {
+        auto bytes = MakeWav({0, 0, 0, 0}, 1, 8000);  // 8 data bytes at offset 54: two floats
+        bytes.at(20) = 3;                             // format: IEEE float
+        bytes.at(34) = 32;                            // bits per sample
+        std::memcpy(&bytes.at(54), &a, 4);
+        std::memcpy(&bytes.at(58), &b, 4);
+        return bytes;
+    };
+    AudioClip clip;
+    std::string error;
+    auto loud = floatWav(2.5f, -0.5f);
+    ASSERT_TRUE(AudioClip::LoadWav(loud.data(), loud.size(), clip, &error)) << error;
+    ASSERT_EQ(clip.samples.size(), 2u);
+    EXPECT_EQ(clip.samples[0], 1.0f);
+    EXPECT_EQ(clip.samples[1], -0.5f);
+
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        AudioClip kept = clip;
+        auto bytes = floatWav(0.25f, bad);
+        EXPECT_FALSE(AudioClip::LoadWav(bytes.data(), bytes.size(), kept, &error)) << bad;
+        EXPECT_EQ(error, "32-bit float sample 1 is not a finite number");
+        EXPECT_EQ(kept.samples, clip.samples) << "a refused file leaves the clip as it was";
+    }
+}
+
 TEST(AudioClipAssetTest, PathsMustStayInsideTheContentFolder)
 {
     for (const char* ok : {"audio/hit.wav", "a..b/c.wav", "x/./y.wav"})

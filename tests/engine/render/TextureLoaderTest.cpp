@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,21 @@ std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height)
     return png;
 }
 
+/// `png` with an IDAT chunk declaring `length` bytes (none of them there) put before
+/// its first IDAT chunk.
+std::vector<std::uint8_t> WithChunkBeforeFirstIdat(std::vector<std::uint8_t> png, std::uint32_t length)
+{
+    const std::string idat = "IDAT";
+    auto at = std::search(png.begin(), png.end(), idat.begin(), idat.end());
+    if (at == png.end() || at - png.begin() < 4) return {};
+    std::vector<std::uint8_t> chunk;
+    PutBigEndian(chunk, length);
+    chunk.insert(chunk.end(), idat.begin(), idat.end());
+    PutBigEndian(chunk, 0);  // CRC
+    png.insert(at - 4, chunk.begin(), chunk.end());
+    return png;
+}
+
 std::vector<std::uint8_t> Bytes(const std::string& s)
 {
     return {s.begin(), s.end()};
@@ -63,6 +79,12 @@ TEST(TextureLoader, HostileImagesAreRefusedBeforeDecoding)
          "image of 5000 x 5000 pixels is larger than 8192 pixels a side or 64 MB decoded"},
         {"truncated", std::vector<std::uint8_t>(coin.begin(), coin.begin() + coin.size() / 2), ""},
         {"signature only", std::vector<std::uint8_t>(coin.begin(), coin.begin() + 8), ""},
+        // Found by fuzz_image: stb_image copied an empty first IDAT out of a null buffer,
+        // and sized its buffer by a chunk's declared length before reading it.
+        {"empty first IDAT", WithChunkBeforeFirstIdat(coin, 0), "empty PNG image data chunk (IDAT)"},
+        {"IDAT past the end", WithChunkBeforeFirstIdat(coin, 0x7FFFFFF0),
+         "PNG chunk \"IDAT\" of 2147483632 bytes runs past the end of the file"},
+        {"no IEND", std::vector<std::uint8_t>(coin.begin(), coin.end() - 12), "PNG file ends before its IEND chunk"},
     };
     for (const Case& c : cases) {
         Texture texture;
