@@ -70,7 +70,7 @@ CMAKE_CONFIGURE := cmake -S . -G Ninja -DTF_WERROR=$(WERROR)
 # Set TEST_WRAP= (empty) to run the tests bare.
 TEST_WRAP ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(if $(shell command -v xvfb-run 2>/dev/null),xvfb-run -a -s "-screen 0 1280x720x24"))
 
-FORMAT_DIRS := engine toolkit publishing game app tests bench tools
+FORMAT_DIRS := engine toolkit publishing game app tests bench tools fuzz
 # Pinned: older clang-format releases mangle C++20 requires-clauses.
 CLANG_FORMAT ?= clang-format-19
 
