@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Memory.h"
 #include "engine/reflect/Fields.h"
 #include "game/ambiance/AmbianceController.h"
 #include "game/core/GroundGenerator.h"
@@ -85,6 +86,7 @@ void CoreController::EnterWarmup()
     SetupGates();
     onWarmup.Invoke();
     debugForcedLevel.clear();
+    engine::ReleaseFreeMemory();  // what the last level freed goes back to the system
 }
 
 void CoreController::Cleanup()
