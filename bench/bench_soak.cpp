@@ -32,6 +32,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopApp.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/text/FontAtlas.h"
 #include "game/app/AppController.h"
 #include "game/app/AutoplayBot.h"
 #include "game/app/GameAppConfig.h"
@@ -139,8 +140,9 @@ int main(int argc, char** argv)
             timedOut += outcome == PlayDriver::Outcome::TIMEOUT;
         }
         harvest();
-        if (seen % 100 == 0) {
-            std::fprintf(stderr, "%zu levels, %.1f MiB, heap in use %.1f MiB\n", seen, ResidentMiB(), HeapInUseMiB());
+        if (seen % 10 == 0) {
+            std::fprintf(stderr, "%zu levels, %.1f MiB, heap in use %.1f MiB, font atlas %d px\n", seen, ResidentMiB(),
+                         HeapInUseMiB(), engine::FontAtlas::Instance().Size());
         }
         if (seen == 1) first = ResidentMiB();
         if (steady == 0 && driver->Results().back().level >= steadyLevel) {

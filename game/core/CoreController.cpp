@@ -42,6 +42,12 @@ void CoreController::Update()
 {
     GameStateMachine.Tick();
     if (!leaving_.empty()) ReleaseUnseenSections();
+    if (releaseMemory_) {
+        // The frame after a warm-up: the last level's objects, destroyed at the end of
+        // that frame, are freed now, and their memory goes back to the system.
+        releaseMemory_ = false;
+        engine::ReleaseFreeMemory();
+    }
     if (engine::Device::IsEditor() && engine::Input::GetKeyDown(engine::KeyCode::R)) {
         Warmup(currentLevelIdx_);
         Go();
@@ -86,7 +92,7 @@ void CoreController::EnterWarmup()
     SetupGates();
     onWarmup.Invoke();
     debugForcedLevel.clear();
-    engine::ReleaseFreeMemory();  // what the last level freed goes back to the system
+    releaseMemory_ = true;
 }
 
 void CoreController::Cleanup()
