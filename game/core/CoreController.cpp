@@ -108,6 +108,9 @@ void CoreController::Cleanup()
     std::vector<engine::Object*> children;
     for (engine::Node* child : cont->GetNode().Children()) children.push_back(&child->GetObject());
     for (engine::Object* child : children) Varn::Toolkit::Pooling::PoolsManager::ReleaseObject(child);
+    // What was not pooled is freed now rather than at the end of the frame, so the
+    // level about to be built reuses its memory instead of adding to it.
+    if (engine::Scene* scene = GetObject().GetScene()) scene->FlushDestroyed();
 }
 
 void CoreController::SetupAmbiance()
