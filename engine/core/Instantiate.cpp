@@ -25,18 +25,18 @@ struct Pair {
 Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::vector<Pair>& pairs)
 {
     Object* dst = Object::Create(std::string(), nullptr, parentCopy);
-    ctx.map[&src] = dst;
+    ctx.Add(&src, dst);
     pairs.push_back(Pair{&src, dst, nullptr});
     const Node& sn = src.GetNode();
     Node& dn = dst->GetNode();
-    ctx.map[&sn] = &dn;
+    ctx.Add(&sn, &dn);
     for (const Component* c : src.Components()) {
         if (c == &sn || !IsAlive(c)) continue;
         const TypeInfo& ti = c->GetType();
         Component* copy = dst->AddComponent(ti);
         if (!copy) continue;
         copy->SetEnabled(c->Enabled());
-        ctx.map[c] = copy;
+        ctx.Add(c, copy);
         pairs.push_back(Pair{ti.fieldOwner(const_cast<Component*>(c)), ti.fieldOwner(copy), &ti});
     }
     for (const Node* child : sn.Children()) {
@@ -86,6 +86,7 @@ Object* CloneDetached(const Object* source, CloneContext& ctx)
     PairScratch scratch;
     std::vector<Pair>& pairs = scratch.List();
     Object* root = CloneTree(*source, nullptr, ctx, pairs);
+    ctx.Seal();
     for (const Pair& p : pairs) {
         if (!p.type) {
             // Objects and nodes are of known types: their lists are walked at compile
@@ -137,8 +138,7 @@ Component* InstantiateComponent(const Component* component, Node* parent)
     CloneContext ctx;
     Object* root = InstantiateImpl(&component->GetObject(), parent, ctx);
     if (!root) return nullptr;
-    auto it = ctx.map.find(component);
-    return it == ctx.map.end() ? nullptr : static_cast<Component*>(it->second);
+    return static_cast<Component*>(ctx.Find(component));
 }
 }  // namespace detail
 

@@ -21,6 +21,7 @@
 #include "engine/render/gl/GLDevice.h"
 #include "engine/ui/UILayer.h"
 #include "engine/ui/debug/DebugOverlay.h"
+#include "engine/ui/text/Font.h"
 
 namespace engine {
 
@@ -241,6 +242,18 @@ std::vector<ContentError> DesktopApp::CheckContent() const
     std::vector<ContentError> problems = Assets::CheckAll();
     if (!scene_.empty() && !Storage::FileExists(contentDir_ + "/" + scene_))
         problems.push_back(ContentError{contentDir_ + "/" + scene_, "", "missing file (the scene to start)"});
+    // Faces are read by path (the UI's default faces, a text's own font), not through
+    // a record, so each one shipped is read here as the UI reads it.
+    std::error_code ec;
+    const std::filesystem::path root(contentDir_);
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if (!it->is_regular_file(ec) || (ext != ".ttf" && ext != ".otf" && ext != ".ttc")) continue;
+        const std::string rel = std::filesystem::relative(it->path(), root, ec).generic_string();
+        std::string error;
+        if (!Font::Load(rel, &error)) problems.push_back(ContentError{contentDir_ + "/" + rel, "", error});
+    }
     return problems;
 }
 

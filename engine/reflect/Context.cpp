@@ -1,5 +1,8 @@
 #include "engine/reflect/Context.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -88,6 +91,56 @@ std::string DescribeJson(const Json& j)
         default:
             return "an unexpected value";
     }
+}
+
+namespace {
+struct SharedPairs {
+    std::vector<std::pair<const EngineObject*, EngineObject*>> list;
+    bool inUse = false;
+};
+SharedPairs& Shared()
+{
+    static SharedPairs s;
+    return s;
+}
+}  // namespace
+
+CloneContext::CloneContext() : pairs_(Shared().inUse ? own_ : Shared().list), shared_(!Shared().inUse)
+{
+    if (shared_) Shared().inUse = true;
+    pairs_.clear();
+}
+
+CloneContext::~CloneContext()
+{
+    pairs_.clear();
+    if (shared_) Shared().inUse = false;
+}
+
+void CloneContext::Seal()
+{
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    sealed_ = true;
+}
+
+EngineObject* CloneContext::Find(const EngineObject* source) const
+{
+    if (!sealed_) {
+        for (const auto& [src, copy] : pairs_)
+            if (src == source) return copy;
+        return nullptr;
+    }
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), source, [](const auto& pair, const EngineObject* key) {
+        return std::less<>()(pair.first, key);
+    });
+    return it != pairs_.end() && it->first == source ? it->second : nullptr;
+}
+
+EngineObject* CloneContext::Remap(const EngineObject* source) const
+{
+    EngineObject* copy = Find(source);
+    return copy ? copy : const_cast<EngineObject*>(source);
 }
 
 }  // namespace engine

@@ -75,13 +75,32 @@ public:
 
 class CloneContext {
 public:
-    /// Source object or component → its copy.
-    std::unordered_map<const EngineObject*, EngineObject*> map;
-    EngineObject* Remap(const EngineObject* source) const
+    CloneContext();
+    ~CloneContext();
+    CloneContext(const CloneContext&) = delete;
+    CloneContext& operator=(const CloneContext&) = delete;
+
+    /// Records `source`'s copy. Every pair is added before the first Remap.
+    void Add(const EngineObject* source, EngineObject* copy)
     {
-        auto it = map.find(source);
-        return it == map.end() ? const_cast<EngineObject*>(source) : it->second;
+        pairs_.push_back({source, copy});
+        sealed_ = false;
     }
+    /// Sorts the pairs for look-up; Add must not follow.
+    void Seal();
+    /// The copy of `source`, or `source` itself when it was not copied.
+    EngineObject* Remap(const EngineObject* source) const;
+    /// The copy of `source`, or null.
+    EngineObject* Find(const EngineObject* source) const;
+
+private:
+    using PairList = std::vector<std::pair<const EngineObject*, EngineObject*>>;
+    // One list is kept from copy to copy, so a warm copy allocates nothing for its
+    // map; a copy made while another is being made (from a constructor) has its own.
+    PairList own_;
+    PairList& pairs_;
+    bool shared_;
+    bool sealed_ = true;
 };
 
 /// A JSON type name for messages: "a string", "an integer", "an object"...

@@ -12,6 +12,7 @@
 // many levels, so the pattern repeats (period 4 with [1]: levels 1, 5, 9, ...). An
 // empty list names no level, and every level is played without fire. The fire flag
 // only changes what is shown for an ambiance that has a fire variant.
+#include <stdexcept>
 #include <vector>
 
 #include "engine/reflect/AssetRef.h"
@@ -40,6 +41,13 @@ public:
     }
 
     const std::vector<engine::AssetRef<AmbianceDef>>& GetAmbiancesList() const { return ambiances; }
+
+    /// A level is always coloured by one of the ambiances: an empty list is refused
+    /// when read.
+    void OnAfterDeserialize() const
+    {
+        if (ambiances.empty()) throw std::runtime_error("/ambiances must list at least one ambiance");
+    }
 
     /// Whether level `levelIdx` is played with the fire variant. A negative index
     /// or period counts as no pattern match (a negative period is no period).

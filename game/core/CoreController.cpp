@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Memory.h"
 #include "engine/reflect/Fields.h"
 #include "game/ambiance/AmbianceController.h"
 #include "game/core/GroundGenerator.h"
@@ -41,6 +42,12 @@ void CoreController::Update()
 {
     GameStateMachine.Tick();
     if (!leaving_.empty()) ReleaseUnseenSections();
+    if (releaseMemory_) {
+        // The frame after a warm-up: the last level's objects, destroyed at the end of
+        // that frame, are freed now, and their memory goes back to the system.
+        releaseMemory_ = false;
+        engine::ReleaseFreeMemory();
+    }
     if (engine::Device::IsEditor() && engine::Input::GetKeyDown(engine::KeyCode::R)) {
         Warmup(currentLevelIdx_);
         Go();
@@ -85,6 +92,7 @@ void CoreController::EnterWarmup()
     SetupGates();
     onWarmup.Invoke();
     debugForcedLevel.clear();
+    releaseMemory_ = true;
 }
 
 void CoreController::Cleanup()
@@ -100,6 +108,9 @@ void CoreController::Cleanup()
     std::vector<engine::Object*> children;
     for (engine::Node* child : cont->GetNode().Children()) children.push_back(&child->GetObject());
     for (engine::Object* child : children) Varn::Toolkit::Pooling::PoolsManager::ReleaseObject(child);
+    // What was not pooled is freed now rather than at the end of the frame, so the
+    // level about to be built reuses its memory instead of adding to it.
+    if (engine::Scene* scene = GetObject().GetScene()) scene->FlushDestroyed();
 }
 
 void CoreController::SetupAmbiance()

@@ -221,6 +221,7 @@ private:
     Varn::Toolkit::SeededRandom random_;
     int currentSeed_ = 0;
     bool mirrorX_ = false, mirrorZ_ = false;
+    bool releaseMemory_ = false;  // hand freed memory back at the next frame
     struct BuiltSectionInfo {
         engine::Ref<Section> section;
         glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds of its ground, buildings' height included

@@ -19,11 +19,8 @@ trap 'rm -rf "$work"' EXIT
 
 # Cases that crash or hang the game today, left out until their loader is fixed
 # (name: the fault seen).
-declare -A KNOWN_FAULTS=(
-    [font-truncated]="a truncated font file passes the check; play then refuses it and logs an error (no fallback face)"
-    [locales-empty]="an empty locale list passes the check; play logs \"No locale defined\""
-    [ambiances-empty]="an empty ambiance list passes the check; play logs \"AmbianceController has no ambiance to apply\""
-)
+# None today: keep the mechanism for the next loader found wanting.
+declare -A KNOWN_FAULTS=()
 
 python3 "$root/tools/make_broken_content.py" "$root/content" "$work/cases" >/dev/null || {
     echo "FAIL: make_broken_content.py"

@@ -174,7 +174,16 @@ std::shared_ptr<const Font> Font::LoadDefault(const char* path, int slot)
     std::string error;
     std::shared_ptr<const Font> font = Load(path, &error);
     if (!font) {
-        Log::Error("cannot load the default font: {0}", error);
+        // The other shipped face draws in its place: bold text beats no text.
+        const char* other = slot == 0 ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf";
+        std::string otherError;
+        font = Load(other, &otherError);
+        if (font)
+            Log::Error("cannot load the default font: {0}; text is drawn with {1}", error, other);
+        else
+            Log::Error("cannot load the default font: {0}", error);
+    }
+    if (!font) {
         std::shared_ptr<Font> empty(new Font());
         empty->path_ = path;
         font = std::move(empty);

@@ -7,9 +7,9 @@
 // which is what a code point the face lacks draws.
 //
 // Faces are loaded once per file and shared. Default() and DefaultBold() are the
-// DejaVu faces shipped in content/fonts; when they cannot be read, one error is
-// logged and an empty face is answered: it has no glyphs, no metrics and lays out
-// nothing.
+// DejaVu faces shipped in content/fonts; when one cannot be read, one error is
+// logged and the other stands in for it; when neither can, an empty face is
+// answered: it has no glyphs, no metrics and lays out nothing.
 //
 // Faces are meant for the thread that draws the UI: they remember kerning pairs as
 // they are asked.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/ui/text/Font.h"
 
@@ -115,71 +116,94 @@ bool FontAtlas::Place(int width, int height, int& x, int& y)
     return true;
 }
 
-bool FontAtlas::Grow()
+int FontAtlas::RasterSize(int pixels)
+{
+    const int step = pixels <= 24 ? 1 : pixels <= 48 ? 2 : pixels <= 96 ? 4 : 8;
+    return (pixels + step - 1) / step * step;
+}
+
+bool FontAtlas::MakeRoom()
+{
+    const std::int64_t keepSince = Time::FrameCount() - kRecentFrames;
+    long long keptArea = 0;
+    bool stale = false;
+    for (const auto& [key, e] : glyphs_) {
+        if (e.lastUse >= keepSince)
+            keptArea += static_cast<long long>(e.glyph.width) * e.glyph.height;
+        else
+            stale = true;
+    }
+    const long long area = static_cast<long long>(size_) * size_;
+    if (stale && keptArea * 2 <= area && Repack(size_, keepSince)) return true;
+    for (int next = size_ * 2; next <= maxSize_; next *= 2)
+        if (Repack(next, keepSince)) return true;
+    return stale && Repack(size_, keepSince);
+}
+
+bool FontAtlas::Repack(int size, std::int64_t keepSince)
 {
     struct Move {
-        AtlasGlyph* glyph;
+        Entry* entry;
         int x, y;
     };
     std::vector<Move> moves;
     moves.reserve(glyphs_.size());
-    for (auto& [key, g] : glyphs_)
-        if (g.width > 0) moves.push_back(Move{&g, 0, 0});
+    for (auto& [key, e] : glyphs_)
+        if (e.glyph.width > 0 && e.lastUse >= keepSince) moves.push_back(Move{&e, 0, 0});
     // Tallest first packs the shelves tightly.
     std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
-        if (a.glyph->height != b.glyph->height) return a.glyph->height > b.glyph->height;
-        return a.glyph->width > b.glyph->width;
+        if (a.entry->glyph.height != b.entry->glyph.height) return a.entry->glyph.height > b.entry->glyph.height;
+        return a.entry->glyph.width > b.entry->glyph.width;
     });
 
     const int oldSize = size_;
     std::vector<Shelf> oldShelves = shelves_;
     const int oldBottom = shelvesBottom_;
-    for (int next = size_ * 2; next <= maxSize_; next *= 2) {
-        size_ = next;
-        shelves_.clear();
-        shelvesBottom_ = 0;
-        int wx = 0, wy = 0;
-        Place(kWhiteBlock + 2 * kPadding, kWhiteBlock + 2 * kPadding, wx, wy);
-        bool all = true;
-        for (Move& m : moves)
-            if (!Place(m.glyph->width, m.glyph->height, m.x, m.y)) {
-                all = false;
-                break;
-            }
-        if (!all) continue;
-
-        std::vector<std::uint8_t> old = std::move(texture_->rgba);
-        texture_->width = size_;
-        texture_->height = size_;
-        texture_->rgba.assign(static_cast<std::size_t>(size_) * size_ * 4, 255);
-        for (std::size_t i = 3; i < texture_->rgba.size(); i += 4) texture_->rgba[i] = 0;
-        for (int row = 0; row < kWhiteBlock; ++row)
-            for (int col = 0; col < kWhiteBlock; ++col)
-                texture_->rgba[((static_cast<std::size_t>(kPadding + row) * size_) + kPadding + col) * 4 + 3] = 255;
-        for (const Move& m : moves) {
-            const AtlasGlyph& g = *m.glyph;
-            for (int row = 0; row < g.height; ++row)
-                std::memcpy(&texture_->rgba[(static_cast<std::size_t>(m.y + row) * size_ + m.x) * 4],
-                            &old[(static_cast<std::size_t>(g.y + row) * oldSize + g.x) * 4],
-                            static_cast<std::size_t>(g.width) * 4);
-            m.glyph->x = m.x;
-            m.glyph->y = m.y;
+    size_ = size;
+    shelves_.clear();
+    shelvesBottom_ = 0;
+    int wx = 0, wy = 0;
+    Place(kWhiteBlock + 2 * kPadding, kWhiteBlock + 2 * kPadding, wx, wy);
+    for (Move& m : moves)
+        if (!Place(m.entry->glyph.width, m.entry->glyph.height, m.x, m.y)) {
+            size_ = oldSize;
+            shelves_ = std::move(oldShelves);
+            shelvesBottom_ = oldBottom;
+            return false;
         }
-        ++generation_;
-        texture_->MarkChanged();
-        return true;
+
+    std::vector<std::uint8_t> old = std::move(texture_->rgba);
+    texture_->width = size_;
+    texture_->height = size_;
+    texture_->rgba.assign(static_cast<std::size_t>(size_) * size_ * 4, 255);
+    for (std::size_t i = 3; i < texture_->rgba.size(); i += 4) texture_->rgba[i] = 0;
+    for (int row = 0; row < kWhiteBlock; ++row)
+        for (int col = 0; col < kWhiteBlock; ++col)
+            texture_->rgba[((static_cast<std::size_t>(kPadding + row) * size_) + kPadding + col) * 4 + 3] = 255;
+    for (const Move& m : moves) {
+        const AtlasGlyph& g = m.entry->glyph;
+        for (int row = 0; row < g.height; ++row)
+            std::memcpy(&texture_->rgba[(static_cast<std::size_t>(m.y + row) * size_ + m.x) * 4],
+                        &old[(static_cast<std::size_t>(g.y + row) * oldSize + g.x) * 4],
+                        static_cast<std::size_t>(g.width) * 4);
+        m.entry->glyph.x = m.x;
+        m.entry->glyph.y = m.y;
     }
-    size_ = oldSize;
-    shelves_ = std::move(oldShelves);
-    shelvesBottom_ = oldBottom;
-    return false;
+    std::erase_if(glyphs_, [&](const auto& kv) { return kv.second.lastUse < keepSince; });
+    ++generation_;
+    texture_->MarkChanged();
+    return true;
 }
 
 const AtlasGlyph* FontAtlas::Glyph(const Font& font, int glyphIndex, int pixelSize)
 {
     if (pixelSize <= 0 || !font.IsValid()) return nullptr;
     const std::uint64_t key = GlyphKey(font, glyphIndex, pixelSize);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    const std::int64_t now = Time::FrameCount();
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+        it->second.lastUse = now;
+        return &it->second.glyph;
+    }
 
     AtlasGlyph g;
     const Font::PixelBox box = font.GlyphPixelBox(glyphIndex, pixelSize);
@@ -190,7 +214,7 @@ const AtlasGlyph* FontAtlas::Glyph(const Font& font, int glyphIndex, int pixelSi
         g.left = box.x0 - kPadding;
         g.top = -box.y0 + kPadding;
         while (!Place(g.width, g.height, g.x, g.y)) {
-            if (!Grow()) {
+            if (!MakeRoom()) {
                 if (!warnedFull_)
                     Log::Warning("font atlas is full at {0}x{0} pixels: glyphs that do not fit are not drawn",
                                  maxSize_);
@@ -208,7 +232,7 @@ const AtlasGlyph* FontAtlas::Glyph(const Font& font, int glyphIndex, int pixelSi
         }
         texture_->MarkChanged();
     }
-    return &glyphs_.emplace(key, g).first->second;
+    return &glyphs_.emplace(key, Entry{g, now}).first->second.glyph;
 }
 
 }  // namespace engine

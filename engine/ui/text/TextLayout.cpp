@@ -364,7 +364,8 @@ void TextLayout::Layout(std::string_view text, const TextSettings& s, glm::vec2 
             for (int i = line.firstChar; i < line.endChar; ++i) {
                 const TextChar& c = out.chars[i];
                 if (IsSpace(c.codePoint)) continue;
-                const int px = std::min(static_cast<int>(std::lround(c.size * ppu)), kMaxGlyphPixels);
+                const int px =
+                    FontAtlas::RasterSize(std::min(static_cast<int>(std::lround(c.size * ppu)), kMaxGlyphPixels));
                 if (px < 1) continue;
                 const AtlasGlyph* g = atlas.Glyph(face(c), c.glyph, px);
                 if (!g || g->width == 0) continue;

@@ -4,8 +4,8 @@
 // its uv in the FontAtlas and its colour.
 //
 // - fontSize is the em size in canvas units. Glyphs are rasterised at
-//   round(fontSize × pixelsPerUnit) pixels (at most 256) and scaled back, so text
-//   is sharp at any canvas scale; advances, kerning and line heights use the exact
+//   round(fontSize × pixelsPerUnit) pixels (at most 256, then up the atlas's
+//   RasterSize ladder) and scaled back, so text is sharp at any canvas scale; advances, kerning and line heights use the exact
 //   size, so where lines wrap does not depend on the screen.
 // - Lines break at "\n"; with wrapping on, also at the last space that keeps the line
 //   inside the width (the space is dropped); a word longer than the line breaks

@@ -43,7 +43,8 @@ protected:
 
 TEST_F(AmbianceControllerTest, CopiesTheSkyAndSpecialMaterialsOnCreation)
 {
-    AddAmbiancesDef("[]");
+    AddAmbiance("Meadow", Rgb(0, 0, 1), Rgb(1, 1, 1));
+    AddAmbiancesDef(R"(["Meadow"])");
     AmbianceController* c = MakeController();
 
     ASSERT_NE(c->SkyMat(), nullptr);
@@ -165,9 +166,12 @@ TEST_F(AmbianceControllerTest, ForcedAmbianceIsUsedWhateverTheIndexUntilCleared)
     EXPECT_EQ(Applied(c), 2);
 }
 
-TEST_F(AmbianceControllerTest, WithoutAmbiancesLogsAnErrorAndAppliesNothing)
+TEST_F(AmbianceControllerTest, AnEmptyListIsRefusedWhenReadAndTheControllerThenAppliesNothing)
 {
-    AddAmbiancesDef("[]");
+    std::vector<engine::ContentError> errors;
+    AddAmbiancesDef("[]", &errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "/ambiances must list at least one ambiance");
     AmbianceController* c = MakeController();
     int events = 0;
     auto sub = c->OnAmbianceChange.Subscribe([&] { ++events; });

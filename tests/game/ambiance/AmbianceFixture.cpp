@@ -52,7 +52,7 @@ AmbianceRef AmbianceTest::Amb(const std::string& name) const
     return AmbianceRef(std::static_pointer_cast<const AmbianceDef>(assets.at(path).first), path);
 }
 
-void AmbianceTest::AddAmbiancesDef(const std::string& ambianceNamesJson)
+void AmbianceTest::AddAmbiancesDef(const std::string& ambianceNamesJson, std::vector<engine::ContentError>* errors)
 {
     auto defs = std::make_shared<AmbiancesDef>();
     std::string list;
@@ -60,7 +60,8 @@ void AmbianceTest::AddAmbiancesDef(const std::string& ambianceNamesJson)
         list += (list.empty() ? "\"" : ", \"") + std::string("defs/ambiances/") + name.get<std::string>() + ".json\"";
     Author(*defs, R"({"ambiances": [)" + list + R"(], "specialsMatRef": [
         {"id": "ground", "materialRef": "materials/GroundRef.json"},
-        {"id": "wall", "materialRef": "materials/WallRef.json"}]})");
+        {"id": "wall", "materialRef": "materials/WallRef.json"}]})",
+           errors);
     assets["defs/Ambiances.json"] = {defs, &engine::TypeOf<AmbiancesDef>()};
 }
 

@@ -50,8 +50,9 @@ protected:
     AmbianceRef Amb(const std::string& name) const;
 
     /// Sets authored fields from JSON; asset paths resolve to the assets made here.
+    /// Read errors fail the test, or go to `errors` when it is given.
     template <class T>
-    void Author(T& target, const std::string& json)
+    void Author(T& target, const std::string& json, std::vector<engine::ContentError>* errors = nullptr)
     {
         engine::ReadContext ctx;
         ctx.file = "test";
@@ -65,12 +66,16 @@ protected:
             return it->second.first;
         };
         engine::ReadFields(target, engine::Json::parse(json), ctx);
+        if (errors) {
+            *errors = ctx.errors;
+            return;
+        }
         for (const auto& e : ctx.errors) ADD_FAILURE() << e.ToString();
     }
 
     /// "defs/Ambiances.json": the given ambiances (by name) and the special materials
     /// "ground" (GroundRef) and "wall" (WallRef).
-    void AddAmbiancesDef(const std::string& ambianceNamesJson);
+    void AddAmbiancesDef(const std::string& ambianceNamesJson, std::vector<engine::ContentError>* errors = nullptr);
     /// A controller on a new object, its fields authored before its creation runs.
     AmbianceController* MakeController(
         const std::string& fieldsJson =

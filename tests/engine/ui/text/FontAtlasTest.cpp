@@ -5,6 +5,7 @@
 
 #include "ShippedFontsTest.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontAtlas.h"
@@ -111,6 +112,62 @@ TEST_F(FontAtlasTest, FullAtItsLargestSizeDropsGlyphsWithOneWarning)
     EXPECT_EQ(atlas.Size(), 128);
     EXPECT_EQ(log.Texts(LogLevel::Warning),
               std::vector<std::string>{"font atlas is full at 128x128 pixels: glyphs that do not fit are not drawn"});
+}
+
+TEST_F(FontAtlasTest, FullDropsGlyphsNotAskedForLatelyBeforeGrowing)
+{
+    // Text whose scale is animated asks for a new size every frame; once the atlas is
+    // full, only the glyphs asked for lately stay, in the same texture.
+    struct TimeReset {
+        ~TimeReset() { Time::Reset(); }
+    } reset;
+    Time::Reset();
+    FontAtlas atlas(256, 4096);
+    const Font& font = *Font::Default();
+    const AtlasGlyph* shown = nullptr;
+    std::uint64_t generation = atlas.Generation();
+    int repacks = 0;
+    for (int burst = 0; burst < 52; ++burst) {
+        // A letter popping in: 20 frames through sizes 16 to 35, then 150 frames still.
+        for (int frame = 0; frame < 170; ++frame) {
+            Time::BeginFrame(1.0 / 60);
+            shown = atlas.Glyph(font, font.GlyphIndex(U'#'), 30);  // a label shown all along
+            ASSERT_TRUE(shown);
+            if (frame < 20) {
+                ASSERT_TRUE(atlas.Glyph(font, font.GlyphIndex(U'A' + burst % 26), FontAtlas::RasterSize(16 + frame)));
+            }
+            if (atlas.Generation() != generation) ++repacks;
+            generation = atlas.Generation();
+        }
+    }
+    EXPECT_EQ(atlas.Size(), 256);
+    EXPECT_GT(repacks, 0);
+    EXPECT_LT(atlas.GlyphCount(), 40);  // of the 391 asked for over the run
+    // What stays is what was asked for within the last frames, at its place's pixels.
+    const std::vector<std::uint8_t> before = TexelsAt(atlas, *shown);
+    EXPECT_EQ(atlas.Glyph(font, font.GlyphIndex(U'#'), 30), shown);
+    EXPECT_EQ(TexelsAt(atlas, *shown), before);
+
+    // Glyphs all asked for in the same frames cannot be dropped: the atlas grows.
+    FontAtlas busy(128, 4096);
+    for (char32_t c = U'A'; c <= U'Z'; ++c) ASSERT_TRUE(busy.Glyph(font, font.GlyphIndex(c), 40));
+    EXPECT_GT(busy.Size(), 128);
+}
+
+TEST(FontAtlasRasterSize, RoundsUpALadderThatNeverScalesUpAndLosesAtMostEightPercent)
+{
+    const std::vector<std::pair<int, int>> cases = {{1, 1},   {24, 24}, {25, 26},  {26, 26},   {47, 48},
+                                                    {49, 52}, {96, 96}, {97, 104}, {250, 256}, {256, 256}};
+    for (auto [in, out] : cases) EXPECT_EQ(FontAtlas::RasterSize(in), out) << in;
+    int sizes = 0;
+    for (int px = 1; px <= 256; ++px) {
+        const int r = FontAtlas::RasterSize(px);
+        ASSERT_GE(r, px);
+        ASSERT_LE(static_cast<double>(px) / r, 1.0);
+        ASSERT_GE(static_cast<double>(px) / r, 0.92) << px;
+        sizes += r == px;
+    }
+    EXPECT_LT(sizes, 80);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,26 @@ TEST_F(FontContent, MissingDefaultFaceLogsOnceAndLaysOutNothing)
     TextLayout::Layout("nothing to see", settings, {100, 100}, out);
     EXPECT_TRUE(out.quads.empty());
     EXPECT_EQ(out.preferredWidth, 0);
+}
+
+TEST_F(FontContent, ADamagedDefaultFaceIsDrawnWithTheOtherShippedFace)
+{
+    std::ifstream in(std::string(TF_SOURCE_DIR) + "/content/fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+    const std::string bold((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bold.size(), 1000u);
+    Write("fonts/DejaVuSans-Bold.ttf", bold);
+    Write("fonts/DejaVuSans.ttf", bold.substr(0, bold.size() / 2));  // truncated
+
+    LogCapture log;
+    auto font = Font::Default();
+    ASSERT_TRUE(font->IsValid());
+    EXPECT_EQ(font, Font::DefaultBold());
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    TextSettings settings;
+    settings.font = font;
+    TextLayoutResult out;
+    TextLayout::Layout("still drawn", settings, {100, 100}, out);
+    EXPECT_FALSE(out.quads.empty());
 }
 
 }  // namespace
