@@ -299,9 +299,19 @@ bool AudioClip::LoadFile(const std::string& path, AudioClip& out, std::string* e
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool wav = ext == ".wav";
     if (!wav && ext != ".ogg") return fail("unsupported audio file (expected .wav or .ogg)");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) return fail("not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot open the file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The size is known before anything is allocated; a file that will not say is refused.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) return fail("cannot read the file");
+    if (static_cast<std::uint64_t>(size) > kMaxFileBytes)
+        return fail("the file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("cannot read the file");
     std::string why;
     if (!(wav ? LoadWav : LoadOgg)(bytes.data(), bytes.size(), out, &why)) return fail(why);
     return true;

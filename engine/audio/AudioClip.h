@@ -36,8 +36,10 @@ public:
     /// are ignored. Checking and decoding take time linear in the size. False with
     /// `error` set when it cannot; `out` is left as it was.
     static bool LoadOgg(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string* error);
-    /// Reads a file from disk, decoded by its extension (.wav or .ogg, any case). The
-    /// error starts with `path`: "music.ogg: not an Ogg Vorbis stream".
+    /// Largest audio file LoadFile reads: a 16-bit stereo WAV of over six minutes.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
+    /// Reads a file from disk (at most kMaxFileBytes), decoded by its extension (.wav or
+    /// .ogg, any case). The error starts with `path`: "music.ogg: not an Ogg Vorbis stream".
     static bool LoadFile(const std::string& path, AudioClip& out, std::string* error);
 };
 

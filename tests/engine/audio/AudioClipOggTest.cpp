@@ -300,10 +300,13 @@ TEST(AudioClipOggTest, LoadFilePicksTheDecoderByExtension)
         {"g", &ogg, 0, "unsupported audio file (expected .wav or .ogg)"},
         {"x.ogg/h", &ogg, 0, "unsupported audio file (expected .wav or .ogg)"},
         {"missing.ogg", nullptr, 0, "cannot open the file"},
+        {"x.ogg", nullptr, 0, "not a file"},
+        {"huge.wav", &wav, 0, "the file is larger than 64 MB"},  // refused before it is read
     };
     for (const Case& c : cases) {
         const std::string path = (dir / c.name).string();
         if (c.bytes) WriteBytes(path, *c.bytes);
+        if (std::string(c.name) == "huge.wav") fs::resize_file(path, AudioClip::kMaxFileBytes + 1);  // sparse
         AudioClip clip;
         std::string error;
         EXPECT_EQ(AudioClip::LoadFile(path, clip, &error), c.channels > 0) << c.name;
