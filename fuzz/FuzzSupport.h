@@ -6,6 +6,7 @@
 // fuzzer meets one on nearly every input. The temporary folder is made on first use
 // under $TMPDIR (or /tmp), named after the process, and removed when it exits, so
 // targets running side by side never share a file.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
 namespace tffuzz {
@@ -78,6 +80,25 @@ inline void PutInputAsset(const std::uint8_t* data, std::size_t size)
 {
     engine::Assets::Clear();
     WriteFile(engine::Assets::ContentRoot() + "/" + kInputAsset, data, size);
+}
+
+/// Runs a clip decoder on the input: a clip that loads must have a channel count, a
+/// rate and whole frames of samples in [-1, 1]; one refused must say why.
+template <class Decode>
+int CheckClipDecoder(Decode decode, const std::uint8_t* data, std::size_t size)
+{
+    engine::AudioClip clip;
+    std::string error;
+    if (decode(data, size, clip, &error)) {
+        if (clip.channels <= 0 || clip.frequency <= 0 ||
+            clip.samples.size() % static_cast<std::size_t>(clip.channels) != 0)
+            __builtin_trap();
+        for (float s : clip.samples)
+            if (!(std::fabs(s) <= 1.0f)) __builtin_trap();
+    } else if (error.empty()) {
+        __builtin_trap();
+    }
+    return 0;
 }
 
 }  // namespace tffuzz
