@@ -37,6 +37,9 @@ Scene::~Scene()
     }
     FlushDestroyed();
     routines_.Clear();
+    // A system may leave the list (and free itself) when told: a copy is walked.
+    const std::vector<SceneSystem*> systems = systems_;
+    for (SceneSystem* s : systems) s->OnSceneDestroyed();
     if (active_ == this) active_ = nullptr;
 }
 

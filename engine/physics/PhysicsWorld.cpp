@@ -232,6 +232,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o)
 
 PhysicsWorld::Impl::~Impl()
 {
+    // The pairs first, last to first (each removal then finds its pair at once):
+    // removing a body that still has pairs walks every pair of the world.
+    btOverlappingPairCache* cache = world->getPairCache();
+    while (cache->getNumOverlappingPairs() > 0) {
+        btBroadphasePair& p = cache->getOverlappingPairArray()[cache->getNumOverlappingPairs() - 1];
+        cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, dispatcher.get());
+    }
     for (auto& o : objects)
         if (o->inWorld) world->removeRigidBody(o->body.get());
     objects.clear();
@@ -311,6 +318,17 @@ int PhysicsWorld::ContactPairCount() const
 
 void PhysicsWorld::OnObjectDestroyed(Object&) {}
 
+void PhysicsWorld::OnSceneDestroyed()
+{
+    scene_.RemoveSystem(this);
+    auto& worlds = Worlds();
+    for (auto it = worlds.begin(); it != worlds.end(); ++it)
+        if (it->second.get() == this) {
+            worlds.erase(it);  // frees this world: nothing may follow
+            return;
+        }
+}
+
 // ---------------------------------------------------------------- structure
 
 // An unregistered body or collider stays in its list, marked kPendingRemoval, until
@@ -373,6 +391,10 @@ void PhysicsWorld::Impl::Flush()
     if (inStep) return;
     FlushStructure();
     // Layer and matrix changes: remove and re-add (a proxy write leaves pairs behind).
+    // New and rebuilt objects took their layers as they entered: without a layer
+    // change anywhere since the last look, or a new matrix, there is nothing to see.
+    if (!masksDirty && seenLayerChanges == Object::LayerChanges()) return;
+    seenLayerChanges = Object::LayerChanges();
     for (auto& o : objects) {
         if (!o->inWorld) continue;
         Component* owner = o->kind == WorldObject::Kind::Body ? static_cast<Component*>(o->rigidbody.Get())

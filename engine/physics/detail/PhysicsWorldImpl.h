@@ -118,6 +118,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t matrix[PhysicsLayers::kCount];
     bool structureDirty = false;
     bool masksDirty = false;
+    std::uint64_t seenLayerChanges = ~std::uint64_t{0};  // Object::LayerChanges() at the last layer scan
     bool inStep = false;
 
     std::vector<Ref<Rigidbody>> rigidbodies;  // registered, in registration order
