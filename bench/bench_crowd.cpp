@@ -354,14 +354,15 @@ Figure Measure(CrowdBase& s)
 
 int main(int argc, char** argv)
 {
-    // --n N: one crowd size only; --game-only: no floor; --setup: the set-up and
-    // tear-down figure only (profiling).
+    // --n N (repeatable): these crowd sizes only; --game-only: no floor; --setup:
+    // the set-up and tear-down figure only (profiling).
     std::vector<int> sizes = {60, 250, 500, 1000, 2000, 4000};
     bool floor = true, setup = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--n" && i + 1 < argc) {
-            sizes = {std::atoi(argv[++i])};
+            if (setup) sizes.clear();  // the first --n replaces the list, the next ones add to it
+            sizes.push_back(std::atoi(argv[++i]));
             setup = false;
         }
         if (a == "--game-only") floor = false;

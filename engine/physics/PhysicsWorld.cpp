@@ -515,13 +515,13 @@ void PhysicsWorld::Impl::FlushStructure()
             AddToWorld(*o);
             objects.push_back(std::move(o));
         }
-        // Room for three touching pairs and eight manifolds (24 bytes each) an object,
+        // Room for four touching pairs and twelve manifolds (24 bytes each) an object,
         // made here rather than in a step: a crowd piling up then finds its contact
         // lists grown already.
-        const size_t room = 3 * objects.size();
+        const size_t room = std::max(kMinPairCapacity, 4 * objects.size());
         for (std::vector<ContactPair>* list : {&pairs, &nextPairs, &events})
             if (list->capacity() < room) list->reserve(room);
-        if (candidates.capacity() < 8 * objects.size()) candidates.reserve(8 * objects.size());
+        if (candidates.capacity() < 12 * objects.size()) candidates.reserve(12 * objects.size());
     }
 }
 

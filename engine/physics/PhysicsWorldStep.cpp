@@ -172,10 +172,8 @@ void PhysicsWorld::Impl::CollectPairs()
     // keeps the colliders it started with, its contact refreshed.
     nextPairs.clear();
     events.clear();
-    if (const size_t most = pairs.size() + candidates.size(); nextPairs.capacity() < most || events.capacity() < most) {
-        nextPairs.reserve(std::max(kMinPairCapacity, 2 * most));
-        events.reserve(std::max(kMinPairCapacity, 2 * most));
-    }
+    // The lists are sized at structure changes (FlushStructure); they grow here only
+    // when more pairs touch than that room holds.
     size_t i = 0;
     for (size_t r = 0; r < candidates.size(); ++r) {
         const Candidate& c = candidates[r];
