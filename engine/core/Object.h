@@ -40,7 +40,15 @@ public:
     void SetActive(bool active);
 
     int GetLayer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer)
+    {
+        if (layer == layer_) return;
+        layer_ = layer;
+        ++layerChanges_;
+    }
+    /// Layer changes of any object so far: the physics world looks at its objects'
+    /// layers again only when this moved.
+    static std::uint64_t LayerChanges() { return layerChanges_; }
 
     /// The fields content authors and copies carry: name, own active flag, layer
     /// (0 to 31). The active flag goes through SetActive, so setting it on a live
@@ -158,6 +166,7 @@ private:
     bool activeInHierarchy_ = true;  // own and ancestors' flags (scene membership aside)
     bool destroying_ = false;
     int layer_ = 0;
+    inline static std::uint64_t layerChanges_ = 0;
     Scene* scene_ = nullptr;
     Node* node_ = nullptr;
     std::vector<Component*> components_;  // owned; the Node first

@@ -37,6 +37,9 @@ Scene::~Scene()
     }
     FlushDestroyed();
     routines_.Clear();
+    // A system may leave the list (and free itself) when told: a copy is walked.
+    const std::vector<SceneSystem*> systems = systems_;
+    for (SceneSystem* s : systems) s->OnSceneDestroyed();
     if (active_ == this) active_ = nullptr;
 }
 
@@ -403,6 +406,15 @@ void Scene::TearDown(Object* o)
     for (size_t i = 0; i < o->node_->children_.size(); ++i) TearDown(&o->node_->children_[i]->GetObject());
 }
 
+namespace {
+bool HasDestroyingAncestor(const Object& o)
+{
+    for (const Node* n = o.GetNode().Parent(); n; n = n->Parent())
+        if (n->GetObject().IsDestroying()) return true;
+    return false;
+}
+}  // namespace
+
 void Scene::FlushDestroyed()
 {
     // A nested flush (from a hook run below) would swap the lists in use: it takes
@@ -418,6 +430,8 @@ void Scene::FlushDestroyed()
         comps.clear();
         comps.swap(destroyComponentQueue_);
         for (Component* c : comps) {
+            // Its object goes too (destroyed after it was queued): torn down with it.
+            if (c->GetObject().IsDestroying()) continue;
             TearDownComponent(c);
             Object& o = c->GetObject();
             std::erase(o.components_, c);
@@ -428,6 +442,10 @@ void Scene::FlushDestroyed()
         objs.clear();
         objs.swap(destroyQueue_);
         for (Object* o : objs) {
+            // An ancestor destroyed after it was queued (an object is queued before
+            // any ancestor destroyed later: a marked subtree queues nothing more)
+            // takes it with its subtree.
+            if (HasDestroyingAncestor(*o)) continue;
             TearDown(o);
             Node& n = o->GetNode();
             if (n.Parent())
@@ -483,10 +501,8 @@ void Destroy(Object* object)
             if (!o->destroying_ && o->GetNode().IsChildOf(&object->GetNode())) stack.push_back(o);
         spared.clear();
     }
-    // Descendants queued earlier go with this object now.
-    std::erase_if(scene->destroyQueue_, [object](Object* q) { return q->GetNode().IsChildOf(&object->GetNode()); });
-    std::erase_if(scene->destroyComponentQueue_,
-                  [object](Component* c) { return c->GetNode().IsChildOf(&object->GetNode()); });
+    // Descendants and components queued earlier stay queued: the flush skips them,
+    // this object's teardown takes them (see FlushDestroyed).
     scene->QueueDestroy(object);
 }
 

@@ -35,6 +35,9 @@ public:
     virtual void Render() {}
     /// An object's destruction is being carried out (before its memory goes).
     virtual void OnObjectDestroyed(Object&) {}
+    /// The scene is going, its objects gone already: a system the scene made for
+    /// itself (the physics world) frees itself here.
+    virtual void OnSceneDestroyed() {}
 };
 
 class Scene {

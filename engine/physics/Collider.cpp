@@ -34,7 +34,10 @@ void Collider::OnEnable()
 void Collider::OnDisable()
 {
     if (Scene* s = GetScene())
-        if (PhysicsWorld* w = PhysicsWorld::Find(*s)) w->GetImpl().UnregisterCollider(*this);
+        if (PhysicsWorld* w = PhysicsWorld::Find(*s)) {
+            w->GetImpl().UnregisterCollider(*this);  // listed until the next flush
+            return;
+        }
     shapeId_ = -1;
 }
 

@@ -223,12 +223,22 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o)
     filter = std::make_unique<LayerFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->setInternalTickCallback(&PreTickThunk, this, true);
+    // Only what is awake moves: sleeping bodies keep their bounds, and static
+    // colliders that move are updated one by one (PushTransforms).
+    world->setForceUpdateAllAabbs(false);
     world->setGravity(ToBt(o.gravity_));
     for (auto& row : matrix) row = 0xFFFFFFFFu;
 }
 
 PhysicsWorld::Impl::~Impl()
 {
+    // The pairs first, last to first (each removal then finds its pair at once):
+    // removing a body that still has pairs walks every pair of the world.
+    btOverlappingPairCache* cache = world->getPairCache();
+    while (cache->getNumOverlappingPairs() > 0) {
+        btBroadphasePair& p = cache->getOverlappingPairArray()[cache->getNumOverlappingPairs() - 1];
+        cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, dispatcher.get());
+    }
     for (auto& o : objects)
         if (o->inWorld) world->removeRigidBody(o->body.get());
     objects.clear();
@@ -308,11 +318,28 @@ int PhysicsWorld::ContactPairCount() const
 
 void PhysicsWorld::OnObjectDestroyed(Object&) {}
 
+void PhysicsWorld::OnSceneDestroyed()
+{
+    scene_.RemoveSystem(this);
+    auto& worlds = Worlds();
+    for (auto it = worlds.begin(); it != worlds.end(); ++it)
+        if (it->second.get() == this) {
+            worlds.erase(it);  // frees this world: nothing may follow
+            return;
+        }
+}
+
 // ---------------------------------------------------------------- structure
 
+// An unregistered body or collider stays in its list, marked kPendingRemoval, until
+// the next flush drops every marked one in a single pass: tearing down a crowd
+// costs no search per body.
 void PhysicsWorld::Impl::RegisterBody(Rigidbody& rb)
 {
     if (rb.BodyId() >= 0) return;
+    // Back before the flush: out of its old place, to the end (registration order).
+    if (rb.BodyId() == kPendingRemoval)
+        std::erase_if(rigidbodies, [&](const Ref<Rigidbody>& r) { return r.Unchecked() == &rb; });
     PhysicsWorld_Access::BodyId(rb) = nextBodyId++;
     rigidbodies.emplace_back(&rb);
     structureDirty = true;
@@ -321,14 +348,15 @@ void PhysicsWorld::Impl::RegisterBody(Rigidbody& rb)
 void PhysicsWorld::Impl::UnregisterBody(Rigidbody& rb)
 {
     if (rb.BodyId() < 0) return;
-    PhysicsWorld_Access::BodyId(rb) = -1;
-    std::erase_if(rigidbodies, [&](const Ref<Rigidbody>& r) { return r.Unchecked() == &rb; });
+    PhysicsWorld_Access::BodyId(rb) = kPendingRemoval;
     structureDirty = true;
 }
 
 void PhysicsWorld::Impl::RegisterCollider(Collider& c)
 {
     if (c.ShapeId() >= 0) return;
+    if (c.ShapeId() == kPendingRemoval)
+        std::erase_if(colliders, [&](const Ref<Collider>& r) { return r.Unchecked() == &c; });
     PhysicsWorld_Access::ShapeId(c) = nextColliderId++;
     colliders.emplace_back(&c);
     structureDirty = true;
@@ -337,8 +365,7 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& c)
 void PhysicsWorld::Impl::UnregisterCollider(Collider& c)
 {
     if (c.ShapeId() < 0) return;
-    PhysicsWorld_Access::ShapeId(c) = -1;
-    std::erase_if(colliders, [&](const Ref<Collider>& r) { return r.Unchecked() == &c; });
+    PhysicsWorld_Access::ShapeId(c) = kPendingRemoval;
     structureDirty = true;
 }
 
@@ -364,6 +391,10 @@ void PhysicsWorld::Impl::Flush()
     if (inStep) return;
     FlushStructure();
     // Layer and matrix changes: remove and re-add (a proxy write leaves pairs behind).
+    // New and rebuilt objects took their layers as they entered: without a layer
+    // change anywhere since the last look, or a new matrix, there is nothing to see.
+    if (!masksDirty && seenLayerChanges == Object::LayerChanges()) return;
+    seenLayerChanges = Object::LayerChanges();
     for (auto& o : objects) {
         if (!o->inWorld) continue;
         Component* owner = o->kind == WorldObject::Kind::Body ? static_cast<Component*>(o->rigidbody.Get())
@@ -385,8 +416,16 @@ void PhysicsWorld::Impl::FlushStructure()
     if (structureDirty) {
         structureDirty = false;
         std::erase_if(joints, [](const Ref<SpringJoint>& j) { return !j; });
-        std::erase_if(colliders, [](const Ref<Collider>& r) { return !r; });
-        std::erase_if(rigidbodies, [](const Ref<Rigidbody>& r) { return !r; });
+        std::erase_if(colliders, [](const Ref<Collider>& r) {
+            Collider* c = r.Get();
+            if (c && c->ShapeId() == kPendingRemoval) PhysicsWorld_Access::ShapeId(*c) = -1;
+            return !c || c->ShapeId() < 0;
+        });
+        std::erase_if(rigidbodies, [](const Ref<Rigidbody>& r) {
+            Rigidbody* rb = r.Get();
+            if (rb && rb->BodyId() == kPendingRemoval) PhysicsWorld_Access::BodyId(*rb) = -1;
+            return !rb || rb->BodyId() < 0;
+        });
         // Where each registered collider belongs now, grouped by body, in id order.
         wants.clear();
         for (auto& r : colliders) {
@@ -476,6 +515,13 @@ void PhysicsWorld::Impl::FlushStructure()
             AddToWorld(*o);
             objects.push_back(std::move(o));
         }
+        // Room for four touching pairs and twelve manifolds (24 bytes each) an object,
+        // made here rather than in a step: a crowd piling up then finds its contact
+        // lists grown already.
+        const size_t room = std::max(kMinPairCapacity, 4 * objects.size());
+        for (std::vector<ContactPair>* list : {&pairs, &nextPairs, &events})
+            if (list->capacity() < room) list->reserve(room);
+        if (candidates.capacity() < 12 * objects.size()) candidates.reserve(12 * objects.size());
     }
 }
 
@@ -535,11 +581,16 @@ void PhysicsWorld::Impl::Build(WorldObject& o)
             MakeShape(*it->c, inv * it->c->GetNode().LocalToWorldMatrix(), rec);
             o.shapes.push_back(std::move(rec));
         }
-        bool direct = o.shapes.size() == 1 && o.shapes[0].local.getOrigin().length2() < 1e-12f &&
-                      std::abs(std::abs(o.shapes[0].local.getRotation().w()) - 1) < 1e-6f;
-        if (direct) {
+        o.offset.setZero();
+        const bool lone = o.shapes.size() == 1 && std::abs(std::abs(o.shapes[0].local.getRotation().w()) - 1) < 1e-6f;
+        const bool centred = lone && o.shapes[0].local.getOrigin().length2() < 1e-12f;
+        // A lone shifted convex shape: the body moves to the shape's centre instead of
+        // a one-child compound (a compound pair costs several times a convex one).
+        if (lone && !centred && o.shapes[0].shape->isConvex()) o.offset = o.shapes[0].local.getOrigin();
+        if (centred || !o.offset.isZero()) {
             o.shapes[0].local.setIdentity();
             shape = o.shapes[0].shape.get();
+            start = BodyTransform(o, start);
         } else {
             o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(o.shapes.size()));
             for (auto& s : o.shapes) o.compound->addChildShape(s.local, s.shape.get());
@@ -622,7 +673,10 @@ void PhysicsWorld::Impl::ApplyKinematic(WorldObject& o, bool kinematic, float ma
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
         b.setInterpolationWorldTransform(b.getWorldTransform());
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // Awake now; Bullet lets it sleep once it has stood still for a while, and a
+        // move or a write to its node wakes it (PushTransforms).
+        b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0);
     } else {
         b.setCollisionFlags(b.getCollisionFlags() &
                             ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
@@ -632,7 +686,9 @@ void PhysicsWorld::Impl::ApplyKinematic(WorldObject& o, bool kinematic, float ma
         if (o.compound)
             for (int i = 0; i < o.compound->getNumChildShapes(); ++i)
                 concave = concave || o.compound->getChildShape(i)->isConcave();
-        if (concave) {
+        // A shifted shape turns as the one-child compound it replaces did: a box
+        // round its bounds (the compound's own inertia).
+        if (concave || !o.offset.isZero()) {
             btVector3 mn, mx;
             s->getAabb(btTransform::getIdentity(), mn, mx);
             btVector3 e = (mx - mn) * 0.5f;

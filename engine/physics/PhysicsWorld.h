@@ -97,6 +97,7 @@ public:
     // SceneSystem.
     void FixedStep() override;
     void OnObjectDestroyed(Object& object) override;
+    void OnSceneDestroyed() override;  // the world goes with its scene
 
     /// Counts for tests and the debug overlay.
     int BodyCount() const;

@@ -21,6 +21,15 @@ btTransform SoloTransform(Collider& c)
     return MakeTransform(origin, f.rotation);
 }
 
+/// The collider of a contact's side (a compound's child by index), or nullptr.
+Collider* ColliderOf(const WorldObject& o, int index)
+{
+    if (o.shapes.empty()) return nullptr;
+    if (o.compound && index >= 0 && index < static_cast<int>(o.shapes.size()))
+        return o.shapes[static_cast<size_t>(index)].collider.Get();
+    return o.shapes[0].collider.Get();
+}
+
 std::uint64_t PairKey(int a, int b)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32) |
@@ -76,9 +85,10 @@ void PhysicsWorld::Impl::PushTransforms()
         btRigidBody& b = *o.body;
         Node& n = rb->GetNode();
         if (o.hasMovePos || o.hasMoveRot) {
-            btTransform t = b.getWorldTransform();
+            btTransform t = NodeFrame(o);
             if (o.hasMovePos) t.setOrigin(ToBt(o.movePos));
             if (o.hasMoveRot) t.setRotation(ToBt(o.moveRot * o.nodeToBody));
+            t = BodyTransform(o, t);
             b.setWorldTransform(t);
             // A kinematic body keeps its interpolation transform: Bullet derives its speed from the move.
             if (!b.isKinematicObject()) b.setInterpolationWorldTransform(t);
@@ -88,7 +98,7 @@ void PhysicsWorld::Impl::PushTransforms()
             n.SetHasChanged(false);
         } else if (n.HasChanged()) {
             Frame f = Decompose(n.LocalToWorldMatrix());
-            btTransform t = MakeTransform(f.position, f.rotation);
+            btTransform t = BodyTransform(o, MakeTransform(f.position, f.rotation));
             b.setWorldTransform(t);
             b.setInterpolationWorldTransform(t);
             b.activate(true);
@@ -120,7 +130,7 @@ void PhysicsWorld::Impl::PullTransforms()
         bool pull = o.moved || (!b.isKinematicObject() && b.isActive());
         o.moved = false;
         if (!pull) continue;
-        const btTransform& t = b.getWorldTransform();
+        const btTransform t = NodeFrame(o);
         Node& n = rb->GetNode();
         n.SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()) * glm::inverse(o.nodeToBody));
         n.SetHasChanged(false);
@@ -129,19 +139,19 @@ void PhysicsWorld::Impl::PullTransforms()
 
 void PhysicsWorld::Impl::CollectPairs()
 {
-    nextPairs.clear();
+    candidates.clear();
     const int count = dispatcher->getNumManifolds();
-    // At most one pair per manifold: grown ahead of the manifold count, so a warm
-    // world does not allocate here as its crowd shifts.
-    if (nextPairs.capacity() < static_cast<size_t>(count))
-        nextPairs.reserve(std::max(kMinPairCapacity, 2 * static_cast<size_t>(count)));
+    // At most one candidate and one pair per manifold: grown ahead of the manifold
+    // count, so a warm world does not allocate here as its crowd shifts.
+    if (candidates.capacity() < static_cast<size_t>(count))
+        candidates.reserve(std::max(kMinPairCapacity, 2 * static_cast<size_t>(count)));
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
         auto* a = static_cast<WorldObject*>(m->getBody0()->getUserPointer());
         auto* b = static_cast<WorldObject*>(m->getBody1()->getUserPointer());
-        if (!a || !b) continue;
+        if (!a || !b || a->shapes.empty() || b->shapes.empty()) continue;
         bool trigger = a->kind == WorldObject::Kind::Trigger || b->kind == WorldObject::Kind::Trigger;
         if (!trigger && !a->IsDynamic() && !b->IsDynamic()) continue;
         if (trigger && !a->HasBody() && !b->HasBody()) continue;
@@ -149,57 +159,86 @@ void PhysicsWorld::Impl::CollectPairs()
         for (int k = 1; k < n; ++k)
             if (m->getContactPoint(k).getDistance() < m->getContactPoint(best).getDistance()) best = k;
         const btManifoldPoint& p = m->getContactPoint(best);
-        auto colliderOf = [](WorldObject* o, int index) -> Collider* {
-            if (o->shapes.empty()) return nullptr;
-            if (o->compound && index >= 0 && index < static_cast<int>(o->shapes.size()))
-                return o->shapes[static_cast<size_t>(index)].collider.Get();
-            return o->shapes[0].collider.Get();
-        };
-        Collider* ca = colliderOf(a, p.m_index0);
-        Collider* cb = colliderOf(b, p.m_index1);
-        if (!ca || !cb) continue;
-        ContactPair cp;
-        cp.key = PairKey(a->id, b->id);
-        cp.trigger = trigger;
-        cp.distance = p.getDistance();
-        cp.point = ToGlm(p.getPositionWorldOnB());
-        glm::vec3 normalOnA = ToGlm(p.m_normalWorldOnB);  // from B towards A
-        glm::vec3 va = a->kind == WorldObject::Kind::Body ? ToGlm(a->preVelocity) : glm::vec3(0.0f);
-        glm::vec3 vb = b->kind == WorldObject::Kind::Body ? ToGlm(b->preVelocity) : glm::vec3(0.0f);
-        Rigidbody* ra = a->rigidbody.Get();
-        Rigidbody* rbb = b->rigidbody.Get();
-        if (a->id > b->id) {
-            std::swap(ca, cb);
-            std::swap(va, vb);
-            std::swap(ra, rbb);
-            normalOnA = -normalOnA;
-        }
-        cp.colliderA = ca;
-        cp.colliderB = cb;
-        cp.bodyA = ra;
-        cp.bodyB = rbb;
-        cp.normalOnA = normalOnA;
-        cp.velA = va;
-        cp.velB = vb;
-        nextPairs.push_back(std::move(cp));
+        if (!ColliderOf(*a, p.m_index0) || !ColliderOf(*b, p.m_index1)) continue;
+        candidates.push_back({PairKey(a->id, b->id), m->getContactPoint(best).getDistance(), i, best});
     }
-    std::sort(nextPairs.begin(), nextPairs.end(), [](const ContactPair& x, const ContactPair& y) {
+    // Deepest first within a pair of bodies (several manifolds: a compound's children).
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.distance < y.distance;
     });
-    // One entry per body pair (the deepest), kept while within the hysteresis band.
-    size_t w = 0;
-    for (size_t r = 0; r < nextPairs.size(); ++r) {
-        if (w > 0 && nextPairs[w - 1].key == nextPairs[r].key) continue;
-        const ContactPair& c = nextPairs[r];
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), c.key,
-                                   [](const ContactPair& p, std::uint64_t k) { return p.key < k; });
-        bool was = it != pairs.end() && it->key == c.key;
-        if (c.distance <= 0 || (was && c.distance <= 0.02f)) {
-            if (w != r) nextPairs[w] = nextPairs[r];
-            ++w;
+
+    // Diff by key against the last step's pairs (both sorted): a pair starts at
+    // distance <= 0 and lasts while within the hysteresis band; a continuing pair
+    // keeps the colliders it started with, its contact refreshed.
+    nextPairs.clear();
+    events.clear();
+    // The lists are sized at structure changes (FlushStructure); they grow here only
+    // when more pairs touch than that room holds.
+    size_t i = 0;
+    for (size_t r = 0; r < candidates.size(); ++r) {
+        const Candidate& c = candidates[r];
+        if (r > 0 && candidates[r - 1].key == c.key) continue;
+        for (; i < pairs.size() && pairs[i].key < c.key; ++i)
+            if (pairs[i].trigger) {
+                events.push_back(pairs[i]);
+                events.back().started = false;
+            }
+        const bool was = i < pairs.size() && pairs[i].key == c.key;
+        if (was) {
+            if (c.distance <= 0.02f) {
+                nextPairs.push_back(pairs[i]);
+                FillPair(nextPairs.back(), c, true);
+            } else if (pairs[i].trigger) {
+                events.push_back(pairs[i]);
+                events.back().started = false;
+            }
+            ++i;
+        } else if (c.distance <= 0) {
+            ContactPair cp;
+            FillPair(cp, c, false);
+            cp.started = true;
+            nextPairs.push_back(cp);
+            events.push_back(std::move(cp));
         }
     }
-    nextPairs.resize(w);
+    for (; i < pairs.size(); ++i)
+        if (pairs[i].trigger) {
+            events.push_back(pairs[i]);
+            events.back().started = false;
+        }
+    pairs.swap(nextPairs);
+}
+
+void PhysicsWorld::Impl::FillPair(ContactPair& cp, const Candidate& c, bool contactOnly)
+{
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(c.manifold);
+    auto* a = static_cast<WorldObject*>(m->getBody0()->getUserPointer());
+    auto* b = static_cast<WorldObject*>(m->getBody1()->getUserPointer());
+    const btManifoldPoint& p = m->getContactPoint(c.point);
+    cp.key = c.key;
+    cp.distance = p.getDistance();
+    cp.point = ToGlm(p.getPositionWorldOnB());
+    glm::vec3 normalOnA = ToGlm(p.m_normalWorldOnB);  // from B towards A
+    glm::vec3 va = a->kind == WorldObject::Kind::Body ? ToGlm(a->preVelocity) : glm::vec3(0.0f);
+    glm::vec3 vb = b->kind == WorldObject::Kind::Body ? ToGlm(b->preVelocity) : glm::vec3(0.0f);
+    const bool swap = a->id > b->id;
+    cp.normalOnA = swap ? -normalOnA : normalOnA;
+    cp.velA = swap ? vb : va;
+    cp.velB = swap ? va : vb;
+    if (contactOnly) return;
+    Collider* ca = ColliderOf(*a, p.m_index0);
+    Collider* cb = ColliderOf(*b, p.m_index1);
+    Rigidbody* ra = a->rigidbody.Get();
+    Rigidbody* rbb = b->rigidbody.Get();
+    if (swap) {
+        std::swap(ca, cb);
+        std::swap(ra, rbb);
+    }
+    cp.trigger = a->kind == WorldObject::Kind::Trigger || b->kind == WorldObject::Kind::Trigger;
+    cp.colliderA = ca;
+    cp.colliderB = cb;
+    cp.bodyA = ra;
+    cp.bodyB = rbb;
 }
 
 void PhysicsWorld::Impl::Deliver(Object& target, std::uint32_t hook, const Collision* collision, Collider* other)
@@ -225,32 +264,6 @@ void PhysicsWorld::Impl::Deliver(Object& target, std::uint32_t hook, const Colli
 
 void PhysicsWorld::Impl::SendEvents()
 {
-    // Merge the sorted previous and current lists: what is only in one of them started or ended.
-    events.clear();
-    if (const size_t most = pairs.size() + nextPairs.size(); events.capacity() < most)
-        events.reserve(std::max(kMinPairCapacity, 2 * most));
-    size_t i = 0, j = 0;
-    while (i < pairs.size() || j < nextPairs.size()) {
-        if (j == nextPairs.size() || (i < pairs.size() && pairs[i].key < nextPairs[j].key)) {
-            if (pairs[i].trigger) {
-                events.push_back(pairs[i]);
-                events.back().started = false;
-            }
-            ++i;
-        } else if (i == pairs.size() || nextPairs[j].key < pairs[i].key) {
-            events.push_back(nextPairs[j]);
-            events.back().started = true;
-            ++j;
-        } else {
-            // Continuing: keep the colliders the pair started with.
-            nextPairs[j].colliderA = pairs[i].colliderA;
-            nextPairs[j].colliderB = pairs[i].colliderB;
-            nextPairs[j].trigger = pairs[i].trigger;
-            ++i;
-            ++j;
-        }
-    }
-    pairs.swap(nextPairs);
     for (size_t k = 0; k < events.size(); ++k) {
         ContactPair& e = events[k];
         const bool started = e.started;

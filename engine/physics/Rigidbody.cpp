@@ -56,8 +56,10 @@ void Rigidbody::OnEnable()
 
 void Rigidbody::OnDisable()
 {
-    if (PhysicsWorld::Impl* w = WorldOf(*this)) w->UnregisterBody(*this);
-    bodyId_ = -1;
+    if (PhysicsWorld::Impl* w = WorldOf(*this))
+        w->UnregisterBody(*this);  // listed until the next flush
+    else
+        bodyId_ = -1;
 }
 
 void Rigidbody::OnDestroy()
@@ -172,7 +174,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation)
 glm::vec3 Rigidbody::Position() const
 {
     WorldObject* o = Existing(*this);
-    return o ? ToGlm(o->body->getWorldTransform().getOrigin()) : GetNode().Position();
+    return o ? ToGlm(NodeFrame(*o).getOrigin()) : GetNode().Position();
 }
 
 glm::quat Rigidbody::Rotation() const

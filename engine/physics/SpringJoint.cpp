@@ -44,7 +44,7 @@ struct Anchors {
 
 btVector3 AnchorOf(const WorldObject& o, const glm::vec3& local)
 {
-    return o.body->getWorldTransform() * ToBt(local * o.scale);
+    return NodeFrame(o) * ToBt(local * o.scale);
 }
 
 bool Resolve(PhysicsWorld::Impl& w, const SpringJoint& j, Anchors& out)

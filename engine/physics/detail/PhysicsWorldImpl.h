@@ -11,9 +11,11 @@
 // Placement of colliders:
 // - a trigger collider gets its own kinematic object (no contact response) that
 //   follows the collider's node;
-// - any other collider under a Rigidbody is a child of that body's shape (the shape
+// - any other collider under a Rigidbody is a child of that body's shape: the shape
 //   itself when it is the only one and sits at the body's origin, so continuous
-//   collision detection works; a compound otherwise);
+//   collision detection works, or when it is the only one, convex and only shifted
+//   from the body's frame (its centre, or a child node's position): the Bullet body
+//   then sits at the shape's centre (`offset`), not at the node; a compound otherwise;
 // - any other collider without a Rigidbody above it gets its own static object.
 // No Bullet shape ever gets a negative scale: the world matrices are split into a
 // proper rotation and a scale, mirrored positions are baked in, primitives take
@@ -67,6 +69,9 @@ struct WorldObject {
     std::vector<ShapeRec> shapes;
     glm::vec3 scale{1.0f};                         // signed scale of the owner node (spring anchors)
     glm::quat nodeToBody{1.0f, 0.0f, 0.0f, 0.0f};  // body rotation = node rotation * nodeToBody
+    // The Bullet body's origin in the node's (unscaled) frame: zero but for a lone
+    // shifted shape. The Bullet transform is NodeFrame * translate(offset).
+    btVector3 offset{0, 0, 0};
     int layer = 0;
     std::uint32_t mask = 0xFFFFFFFFu;
     bool inWorld = false;
@@ -106,12 +111,14 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
 
+    static constexpr int kPendingRemoval = -2;  // a body or collider id: unregistered, still listed
     int nextObjectId = 1;
     int nextBodyId = 1;
     int nextColliderId = 1;
     std::uint32_t matrix[PhysicsLayers::kCount];
     bool structureDirty = false;
     bool masksDirty = false;
+    std::uint64_t seenLayerChanges = ~std::uint64_t{0};  // Object::LayerChanges() at the last layer scan
     bool inStep = false;
 
     std::vector<Ref<Rigidbody>> rigidbodies;  // registered, in registration order
@@ -138,8 +145,16 @@ struct PhysicsWorld::Impl {
     // Contact pair and event lists, when short of room, get twice what they need and
     // at least this much.
     static constexpr size_t kMinPairCapacity = 256;
-    std::vector<ContactPair> pairs, nextPairs;
-    std::vector<ContactPair> events;
+    std::vector<ContactPair> pairs, nextPairs;  // by key
+    std::vector<ContactPair> events;            // started and ended pairs of the last step, by key
+    /// A manifold with contacts this step: its pair's key, its deepest point.
+    struct Candidate {
+        std::uint64_t key;
+        float distance;
+        int manifold;
+        int point;
+    };
+    std::vector<Candidate> candidates;
     std::vector<Component*> receivers;
 
     // Structure.
@@ -166,7 +181,8 @@ struct PhysicsWorld::Impl {
     void PreTick(btScalar dt);
     void ApplySprings(btScalar dt);
     void PullTransforms();
-    void CollectPairs();
+    void CollectPairs();  // the touching pairs and the events of the step
+    void FillPair(ContactPair& cp, const Candidate& c, bool contactOnly);
     void SendEvents();
     void Deliver(Object& target, std::uint32_t hook, const Collision* collision, Collider* other);
 
@@ -197,6 +213,19 @@ inline glm::quat ToGlm(const btQuaternion& q)
 inline btTransform MakeTransform(const glm::vec3& p, const glm::quat& q)
 {
     return btTransform(ToBt(q), ToBt(p));
+}
+
+/// The Bullet transform of a body whose node frame (position, rotation * nodeToBody) is `frame`.
+inline btTransform BodyTransform(const WorldObject& o, const btTransform& frame)
+{
+    return btTransform(frame.getBasis(), frame.getOrigin() + frame.getBasis() * o.offset);
+}
+
+/// The node frame (position, rotation * nodeToBody) of a body, from its Bullet transform.
+inline btTransform NodeFrame(const WorldObject& o)
+{
+    const btTransform& t = o.body->getWorldTransform();
+    return btTransform(t.getBasis(), t.getOrigin() - t.getBasis() * o.offset);
 }
 
 }  // namespace engine
