@@ -33,6 +33,13 @@ public:
         }
     }
 
+    /// A benchmark's time per iteration in ns (0: not run).
+    double TimeNs(const std::string& benchmark) const
+    {
+        auto it = times_.find(benchmark);
+        return it == times_.end() ? 0 : it->second;
+    }
+
     /// Prints the figures; answers false when one misses its target.
     bool PrintTargets() const
     {

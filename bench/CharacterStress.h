@@ -104,6 +104,27 @@ public:
                 return glm::distance(a->GetNode().Position(), start) < glm::distance(b->GetNode().Position(), start);
             });
         for (int i = 0; i < kTethered; ++i) byDistance[static_cast<size_t>(i)]->Hook(glm::vec3(0.0f));
+        dynamic_ = dynamic;
+    }
+
+    /// `count` more enemies standing in a square grid 2 m apart around `centre`,
+    /// set up like the others (far from the player, they stand idle).
+    void AddCrowd(int count, const glm::vec3& centre)
+    {
+        AI* tmpl = def_->ai.template_.Get();
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+        const float origin = -0.5f * kSpacing * static_cast<float>(side - 1);
+        for (int i = 0; i < count; ++i) {
+            const glm::vec3 pos = centre + glm::vec3(origin + kSpacing * static_cast<float>(i % side), 0.0f,
+                                                     origin + kSpacing * static_cast<float>(i / side));
+            AI* ai = Varn::Toolkit::Pooling::PoolsManager::InstantiateTemplate(tmpl, dynamic_, pos,
+                                                                               glm::quat(1, 0, 0, 0), false);
+            if (!ai) Fail({});
+            ai->GetObject().SetActive(true);
+            ai->Setup(player_);
+            enemies_.push_back(ai);
+        }
+        app_.Step(kFrame);
     }
 
     /// Steers the player along its circle (counter-clockwise, pulled back onto the
@@ -147,6 +168,7 @@ public:
         return running;
     }
     glm::vec3 PlayerPosition() const { return player_->GetNode().Position(); }
+    engine::Scene& GetScene() { return app_.GetScene(); }
 
 private:
     [[noreturn]] static void Fail(const std::vector<engine::ContentError>& errors)
@@ -159,6 +181,7 @@ private:
     engine::Application app_;
     std::shared_ptr<CoreDef> def_;
     Player* player_ = nullptr;
+    engine::Node* dynamic_ = nullptr;
     std::vector<AI*> enemies_;
     double laps_ = 0;
 };

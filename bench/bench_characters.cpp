@@ -2,6 +2,11 @@
 // 250, 500 and 1,000 enemies standing in a grid while the player runs a 10 m circle
 // through them with 8 of them tethered, and the heap traffic of that frame once
 // the scene is warm.
+//
+// The far crowd: the 1,000-enemy scene drawn to the null device by a camera that
+// follows the player as the game's does, alone and with 3,000 more enemies
+// standing idle far behind the camera; the difference over 3,000 is what one far,
+// unseen enemy costs a frame.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +17,9 @@
 #include "AllocationCounter.h"
 #include "BenchReport.h"
 #include "CharacterStress.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -46,6 +54,57 @@ BENCHMARK(BM_CharacterStressFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+constexpr int kFarCrowd = 3000;
+
+/// The 1,000-enemy scene drawn (null device) by a camera placed as the game's rig
+/// places it (8 m up, 9 m behind, 26 degrees down), with `far` more enemies idle
+/// 120 m behind the player's circle.
+struct SeenCrowd {
+    explicit SeenCrowd(int far) : s(1000)
+    {
+        engine::Scene& scene = s.GetScene();
+        renderer = engine::Renderer::Attach(scene);
+        camera = scene.CreateObject("Camera");
+        auto* cam = camera->AddComponent<engine::Camera>();
+        cam->fieldOfView = 50;
+        cam->nearClipPlane = 0.3f;
+        cam->farClipPlane = 120;
+        cam->isMain = true;
+        engine::Object* sun = scene.CreateObject("Sun");
+        sun->GetNode().SetEulerAngles({50, -30, 0});
+        sun->AddComponent<engine::Light>();
+        if (far > 0) s.AddCrowd(far, glm::vec3(0.0f, 0.0f, -120.0f));
+    }
+    void Frame()
+    {
+        camera->GetNode().SetPosition(s.PlayerPosition() + glm::vec3(0.0f, 8.0f, -9.0f));
+        camera->GetNode().SetEulerAngles({26, 0, 0});
+        s.Frame();
+    }
+    bench::CharacterStress s;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::Object* camera = nullptr;
+};
+
+static void BM_SeenCrowdFrame(benchmark::State& state)
+{
+    SeenCrowd c(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kWarmupFrames; ++i) c.Frame();
+    for (auto _ : state) c.Frame();
+    state.counters["enemies"] = c.s.EnemyCount();
+    state.counters["drawCalls"] = c.renderer->LastFrameStats().drawCalls;
+    state.counters["instances"] = c.renderer->LastFrameStats().instances;
+    if (c.s.TetheredCount() != bench::CharacterStress::kTethered || c.s.PlayerDead() || c.s.DeadCount() != 0)
+        state.SkipWithError("the scene did not keep its 8 tethers, its player or its enemies");
+}
+BENCHMARK(BM_SeenCrowdFrame)
+    ->Arg(0)
+    ->Arg(kFarCrowd)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 /// Heap allocations of the warm 1,000-enemy scene's frames, against the target of none.
 void PrintAllocationsPerFrame()
 {
@@ -73,9 +132,17 @@ int main(int argc, char** argv)
     // The same medians per enemy: flat figures mean the frame grows no faster than the crowd.
     for (int n : {250, 500, 1000})
         targets.push_back({Name(n), "scaling: frame per enemy at " + std::to_string(n), static_cast<double>(n), 0});
+    targets.push_back({"BM_SeenCrowdFrame/0_median", "drawn frame, 1,000 enemies, 8 tethered", 1, 0});
+    targets.push_back({"BM_SeenCrowdFrame/" + std::to_string(kFarCrowd) + "_median",
+                       "drawn frame, 1,000 enemies and 3,000 far ones", 1, 0});
     bench::MedianReporter reporter(std::move(targets));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTargets();
+    const double seen = reporter.TimeNs("BM_SeenCrowdFrame/0_median");
+    const double far = reporter.TimeNs("BM_SeenCrowdFrame/" + std::to_string(kFarCrowd) + "_median");
+    if (seen > 0 && far > 0)
+        std::printf("far crowd: %.3f us per far enemy a frame (target: at most 0.3 us) %s\n",
+                    (far - seen) / kFarCrowd / 1000.0, (far - seen) / kFarCrowd <= 300.0 ? "ok" : "MISSED");
     PrintAllocationsPerFrame();
     benchmark::Shutdown();
     return 0;

@@ -87,13 +87,23 @@ void Animator::ResetTrigger(int id, std::string_view name)
     SetBool(id, false, name);
 }
 
+namespace {
+// Stores a parameter's three readings; true when that changed one of them.
+bool Store(float& f, int& i, bool& b, float nf, int ni, bool nb)
+{
+    if (f == nf && i == ni && b == nb) return false;
+    f = nf;
+    i = ni;
+    b = nb;
+    return true;
+}
+}  // namespace
+
 void Animator::SetFloat(int id, float value, std::string_view name)
 {
     Param* p = Find(id, name);
     if (!p) return;
-    p->f = value;
-    p->i = static_cast<int>(std::lround(value));
-    p->b = value != 0;
+    if (Store(p->f, p->i, p->b, value, static_cast<int>(std::lround(value)), value != 0)) conditionsDirty_ = true;
 }
 
 float Animator::GetFloat(int id, std::string_view name)
@@ -114,9 +124,7 @@ void Animator::SetBool(int id, bool value, std::string_view name)
 {
     Param* p = Find(id, name);
     if (!p) return;
-    p->b = value;
-    p->f = value ? 1.0f : 0.0f;
-    p->i = value ? 1 : 0;
+    if (Store(p->f, p->i, p->b, value ? 1.0f : 0.0f, value ? 1 : 0, value)) conditionsDirty_ = true;
 }
 
 bool Animator::GetBool(int id, std::string_view name)
@@ -137,9 +145,7 @@ void Animator::SetInteger(int id, int value, std::string_view name)
 {
     Param* p = Find(id, name);
     if (!p) return;
-    p->i = value;
-    p->f = static_cast<float>(value);
-    p->b = value != 0;
+    if (Store(p->f, p->i, p->b, static_cast<float>(value), value, value != 0)) conditionsDirty_ = true;
 }
 
 int Animator::GetInteger(int id, std::string_view name)
@@ -173,6 +179,10 @@ void Animator::Rebind()
 void Animator::Bind()
 {
     const AnimatorController* c = controller.Get();
+    ClearPending();
+    renderers_.clear();
+    stateWaitsExitTime_.clear();
+    conditionsDirty_ = true;
     bound_ = c;
     params_.clear();
     bindings_.clear();
@@ -217,6 +227,20 @@ void Animator::Bind()
             }
             trackBinding_.push_back(index);
         }
+    }
+    stateWaitsExitTime_.assign(c->states.size(), 0);
+    for (const AnimatorStateTransition& t : c->transitions) {
+        if (!t.hasExitTime) continue;
+        if (t.fromIndex < 0)
+            std::fill(stateWaitsExitTime_.begin(), stateWaitsExitTime_.end(), 1);
+        else
+            stateWaitsExitTime_[static_cast<size_t>(t.fromIndex)] = 1;
+    }
+    if (cullWhenHidden) {
+        std::vector<MeshRenderer*> found;
+        GetObject().GetComponentsInChildren(found, true);
+        renderers_.reserve(found.size());
+        for (MeshRenderer* r : found) renderers_.emplace_back(r);
     }
     ResetToDefault();
 }
@@ -269,6 +293,7 @@ void Animator::ResetToDefault()
 {
     const AnimatorController* c = bound_;
     if (!c) return;
+    conditionsDirty_ = true;
     for (size_t i = 0; i < params_.size(); ++i) {
         const AnimatorControllerParameter& def = c->parameters[i];
         Param& p = params_[i];
@@ -301,6 +326,7 @@ void Animator::Enter(Playback& p, int state, float normalizedTime)
     p.previousTime = p.time;
     p.fresh = true;
     ++generation_;
+    conditionsDirty_ = true;
 }
 
 float Animator::ClipLength(int state) const
@@ -496,9 +522,58 @@ void Animator::Advance(float seconds)
             current_ = next_;
             inTransition_ = false;
             next_ = Playback();
+            conditionsDirty_ = true;
         }
     }
-    if (!inTransition_) TryTransitions();
+    // Without a change of parameters or state, and with no exit time to wait
+    // for, the transitions answer as they did last time: none fires.
+    if (!inTransition_ && (conditionsDirty_ || stateWaitsExitTime_[static_cast<size_t>(current_.state)]))
+        if (!TryTransitions()) conditionsDirty_ = false;
+    // While the pose waits, the renderers call back when one may show: until
+    // then the character is still out of view, and none of them is looked at.
+    if (posePending_) return;
+    if (cullWhenHidden && Hidden() && DeferPose()) return;
+    ApplyPose();
+    if (posePending_) ClearPending();
+}
+
+bool Animator::Hidden() const
+{
+    bool any = false;
+    for (const Ref<MeshRenderer>& ref : renderers_) {
+        const MeshRenderer* r = ref.Get();
+        if (!r) continue;
+        if (r->IsVisible()) return false;
+        any = true;
+    }
+    return any;
+}
+
+bool Animator::DeferPose()
+{
+    // A renderer that another animator waits on would not call this one back.
+    for (const Ref<MeshRenderer>& ref : renderers_)
+        if (const MeshRenderer* r = ref.Get(); r && r->HasListenerOtherThan(this)) return false;
+    posePending_ = true;
+    for (const Ref<MeshRenderer>& ref : renderers_)
+        if (MeshRenderer* r = ref.Get()) r->NotifyWhenVisible(this, this);
+    return true;
+}
+
+void Animator::ClearPending()
+{
+    if (!posePending_) return;
+    posePending_ = false;
+    for (const Ref<MeshRenderer>& ref : renderers_)
+        if (MeshRenderer* r = ref.Get()) r->CancelNotify(this);
+}
+
+void Animator::OnBecameVisible(MeshRenderer&)
+{
+    if (!posePending_) return;
+    ClearPending();
+    // The state and times are those of the last step: the pose it would have
+    // written (a disabled animator keeps showing its last step, as always).
     ApplyPose();
 }
 
@@ -601,6 +676,7 @@ void Animator::OnEnable()
         for (Binding& b : bindings_) Write(b, b.rest, b.rest, 0);
         ResetToDefault();
         ApplyPose();
+        ClearPending();
     }
 }
 

@@ -30,6 +30,19 @@
 //
 // Clock: `unscaledTime` plays on the real clock, so a menu shown at time scale 0
 // (pause, game over) still animates; otherwise the animator stops with the game.
+//
+// Costs: setting a parameter to the value it has changes nothing, and transitions
+// are tried again only after a parameter or the state changed, or while the
+// state has one waiting for an exit time (otherwise their answer is the one of
+// the last try). With `cullWhenHidden` (characters), while none of the
+// MeshRenderers under the object (those there when it binds) is in the camera's
+// view, the pose is not written each frame: time, events and transitions go on
+// (and the pose is written at a cut or the end of a cross-fade, as always), and the
+// pose of the moment is written when one of those renderers may come into view,
+// before it is drawn (MeshRenderer::NotifyWhenVisible). What a seen character
+// shows is therefore the same; what no one sees is left behind, also when
+// nothing is drawn at all (logic only, no camera). Only for nodes that nothing
+// but the drawing reads: the game's logic never waits on such a pose.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,16 +55,20 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/AssetRef.h"
 #include "engine/reflect/FieldsFwd.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
-class Animator : public Component {
+class Animator : public Component, public VisibilityListener {
 public:
     ENGINE_COMPONENT(Animator)
 
     AssetRef<AnimatorController> controller;
     bool unscaledTime = false;
     float speed = 1;
+    /// The pose is kept back while no renderer under the object is in view (see
+    /// above); read when the controller binds.
+    bool cullWhenHidden = false;
 
     template <class F>
     static void Reflect(F& f)
@@ -59,6 +76,7 @@ public:
         f.Field("controller", &Animator::controller);
         f.Field("unscaledTime", &Animator::unscaledTime);
         f.Field("speed", &Animator::speed);
+        f.Field("cullWhenHidden", &Animator::cullWhenHidden);
     }
 
     /// The id of a parameter or state name (32-bit FNV-1a).
@@ -103,6 +121,11 @@ public:
     /// looping state's loop count is its integer part).
     float NormalizedTime() const;
     bool IsInTransition() const { return inTransition_; }
+    /// The pose of the moment is not yet on the nodes (kept back while hidden).
+    bool IsPosePending() const { return posePending_; }
+
+    /// A renderer under the object may come into view: the pose is written now.
+    void OnBecameVisible(MeshRenderer& renderer) override;
 
     void Awake() override;
     void OnEnable() override;
@@ -159,6 +182,13 @@ private:
     void StartTransition(const AnimatorStateTransition& t);
     void Sample(const Playback& p, bool intoNext);
     void ApplyPose();
+    /// With cullWhenHidden: every live renderer under the object was out of view
+    /// in the last frame drawn (false without any).
+    bool Hidden() const;
+    /// Leaves the pose pending and asks the renderers to say when one shows;
+    /// false (nothing done) when another animator waits on one of them.
+    bool DeferPose();
+    void ClearPending();
     /// Finds what `property` of `node` is written to, with its value now; false when
     /// the object lacks the component the property needs.
     static bool BindTarget(Node& node, Binding& b);
@@ -177,6 +207,11 @@ private:
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
     unsigned generation_ = 0;  // bumped whenever a state is entered
+    // A parameter or the state changed since transitions were last tried.
+    bool conditionsDirty_ = true;
+    std::vector<char> stateWaitsExitTime_;      // per state: a transition from it (or any) has an exit time
+    std::vector<Ref<MeshRenderer>> renderers_;  // cullWhenHidden: the renderers that show the pose
+    bool posePending_ = false;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ ENGINE_REGISTER_COMPONENT(engine::MeshRenderer)
 
 void MeshRenderer::OnEnable()
 {
+    visible_ = false;  // until a frame draws it
     GetScene()->AddEnabled(this);
 }
 
@@ -67,10 +68,44 @@ Material* MeshRenderer::GetMaterial(size_t slot)
     return m.get();
 }
 
+MeshFilter* MeshRenderer::Filter() const
+{
+    const Object& object = GetObject();
+    // A filter destroyed since reads as stale at once; its removal from the object
+    // (end of frame) changes the version.
+    if (!filterLooked_ || filterVersion_ != object.ComponentsVersion() || filter_.IsStale()) {
+        filter_ = object.GetComponent<MeshFilter>();
+        filterVersion_ = object.ComponentsVersion();
+        filterLooked_ = true;
+    }
+    return filter_.Get();
+}
+
+void MeshRenderer::NotifyWhenVisible(Component* owner, VisibilityListener* listener)
+{
+    listenerOwner_ = owner;
+    listener_ = owner ? listener : nullptr;
+}
+
+void MeshRenderer::CancelNotify(const Component* owner)
+{
+    if (listenerOwner_.Unchecked() != owner) return;
+    listenerOwner_ = nullptr;
+    listener_ = nullptr;
+}
+
+VisibilityListener* MeshRenderer::TakeListener()
+{
+    VisibilityListener* listener = listenerOwner_ ? listener_ : nullptr;
+    listenerOwner_ = nullptr;
+    listener_ = nullptr;
+    return listener;
+}
+
 Bounds MeshRenderer::GetBounds() const
 {
     const glm::mat4& world = GetNode().LocalToWorldMatrix();
-    MeshFilter* filter = GetComponent<MeshFilter>();
+    MeshFilter* filter = Filter();
     const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
     if (!mesh || mesh->VertexCount() == 0) return Bounds{glm::vec3(world[3]), glm::vec3(world[3])};
     return mesh->GetBounds().Transformed(world);

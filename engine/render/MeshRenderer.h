@@ -7,20 +7,27 @@
 // share its material. Code may set sharedMaterials directly. GetMaterial gives the
 // renderer its own copy of a slot's material, made once, for per-object edits.
 //
-// Drawn while the component is enabled and its object active in the hierarchy.
+// Drawn while the component is enabled and its object active in the hierarchy,
+// and only when its bounds reach into the camera's view (IsVisible tells what the
+// last frame drawn found). The MeshFilter drawn is looked up once and again only
+// after the object's components change.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/AssetRef.h"
 #include "engine/reflect/FieldsFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/VisibilityListener.h"
 
 namespace engine {
 
 class MeshFilter;
+class Renderer;
 
 class MeshRenderer final : public Component {
 public:
@@ -57,6 +64,27 @@ public:
 
     /// World-space box around the mesh (a zero box at the position without a mesh).
     Bounds GetBounds() const;
+    /// The object's MeshFilter (nullptr: none), looked up again only after the
+    /// object's components change.
+    MeshFilter* Filter() const;
+
+    /// Whether the last frame drawn found the renderer (its mesh or its blob
+    /// shadow) in its camera's view: false from OnEnable until a frame with a
+    /// camera draws it, and so always without a renderer (logic only) or a camera.
+    bool IsVisible() const { return visible_; }
+    /// Asks the renderer to call `listener` (a component, `owner`) the next time
+    /// this renderer may come into view, before it is drawn; once, then the wait
+    /// ends. The renderer looks with a margin (a metre and twice the renderer's
+    /// size), so a pose written then may move the mesh into view. A second call
+    /// replaces the first listener.
+    void NotifyWhenVisible(Component* owner, VisibilityListener* listener);
+    /// Ends the wait of `owner` (nothing when another one waits).
+    void CancelNotify(const Component* owner);
+    /// A live listener other than `owner` waits on this renderer.
+    bool HasListenerOtherThan(const Component* owner) const
+    {
+        return listenerOwner_.Unchecked() != owner && listenerOwner_.Get() != nullptr;
+    }
 
     void Awake() override { SharedMaterials(); }
     /// Enter and leave the scene's registry (scene.Enabled<MeshRenderer>()).
@@ -64,7 +92,17 @@ public:
     void OnDisable() override;
 
 private:
+    friend class Renderer;
+    /// The waiting listener, taken off the renderer (nullptr: none, or its owner is gone).
+    VisibilityListener* TakeListener();
+
     std::vector<const Material*> owned_;  // slots whose material GetMaterial copied
+    mutable Ref<MeshFilter> filter_;      // Filter()'s answer, for the components version below
+    mutable std::uint32_t filterVersion_ = 0;
+    mutable bool filterLooked_ = false;
+    bool visible_ = false;
+    Ref<Component> listenerOwner_;
+    VisibilityListener* listener_ = nullptr;  // valid while listenerOwner_ is live
 };
 
 }  // namespace engine

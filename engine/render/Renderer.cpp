@@ -22,6 +22,45 @@ namespace engine {
 namespace {
 
 constexpr int kTransparentQueue = 3000;
+// How far beyond the view a renderer with a listener is looked at (metres, added
+// to twice its size on every side): a pose written then may move a limb that far.
+constexpr float kListenerMargin = 1.0f;
+
+/// The six planes of a view (inward normals, normalised) from its
+/// projection-times-view matrix.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& m)
+    {
+        const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes_[0] = row3 + row0;
+        planes_[1] = row3 - row0;
+        planes_[2] = row3 + row1;
+        planes_[3] = row3 - row1;
+        planes_[4] = row3 + row2;
+        planes_[5] = row3 - row2;
+        for (glm::vec4& p : planes_) {
+            const float length = glm::length(glm::vec3(p));
+            p = length > 0 ? p / length : glm::vec4(0, 0, 0, 1);
+        }
+    }
+    /// False only when the box (centre, half extents) lies wholly outside one of
+    /// the planes.
+    bool Touches(const glm::vec3& centre, const glm::vec3& half) const
+    {
+        for (const glm::vec4& p : planes_) {
+            const glm::vec3 n(p);
+            if (glm::dot(n, centre) + p.w < -glm::dot(glm::abs(n), half)) return false;
+        }
+        return true;
+    }
+
+private:
+    glm::vec4 planes_[6];
+};
 
 /// A flat disc facing up, opaque in the middle and fading to nothing at the rim.
 Mesh BuildShadowMesh()
@@ -76,6 +115,7 @@ Renderer::Renderer(Scene& scene, std::unique_ptr<RenderDevice> device)
     particleMaterial_->renderQueue = kTransparentQueue;
     shadowMesh_ = BuildShadowMesh();
 
+    walk_.reserve(512);
     items_.reserve(512);
     order_.reserve(512);
     matrices_.reserve(512);
@@ -155,7 +195,7 @@ void Renderer::Render()
         return;
     }
 
-    CollectItems(setup.cameraPosition);
+    CollectItems(setup);
     // Opaque: by queue, then grouped by material, mesh and sub-mesh. Transparent:
     // by queue, then farthest first.
     std::sort(order_.begin(), order_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
@@ -210,38 +250,84 @@ void Renderer::DrawLayers(const FrameSetup& setup)
     for (size_t i = 0; i < layers_.size(); ++i) layers_[i].second->DrawLayer(*device_, screen);
 }
 
-void Renderer::CollectItems(const glm::vec3& cameraPosition)
+void Renderer::CollectItems(const FrameSetup& setup)
 {
     items_.clear();
     order_.clear();
     shadowMatrices_.clear();
-    for (MeshRenderer* r : scene_->Enabled<MeshRenderer>()) {
-        MeshFilter* filter = r->GetComponent<MeshFilter>();
+    const Frustum frustum(setup.projection * setup.view);
+    const glm::vec3& cameraPosition = setup.cameraPosition;
+    // The renderers lie apart in memory, and a crowd has thousands: the walk asks
+    // for each one's memory (then its object's and its node's) a few renderers
+    // ahead, so the waits overlap.
+    walk_.clear();
+    for (MeshRenderer* r : scene_->Enabled<MeshRenderer>()) walk_.push_back(r);
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < walk_.size(); ++i) {
+        if (i + kAhead < walk_.size()) {
+            const char* ahead = reinterpret_cast<const char*>(walk_[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+            __builtin_prefetch(ahead + 192);
+        }
+        if (i + kAhead / 2 < walk_.size()) {
+            const Object* object = &walk_[i + kAhead / 2]->GetObject();
+            __builtin_prefetch(object);
+            __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
+        }
+        if (i + kAhead / 4 < walk_.size()) __builtin_prefetch(&walk_[i + kAhead / 4]->GetNode());
+        MeshRenderer* r = walk_[i];
+        MeshFilter* filter = r->Filter();
         const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
-        if (!mesh || mesh->VertexCount() == 0 || mesh->indices.empty()) continue;
-        const glm::mat4& model = r->GetNode().LocalToWorldMatrix();
-        glm::vec3 position(model[3]);
-        glm::vec3 d = position - cameraPosition;
-        float distance = glm::dot(d, d);
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        for (size_t s = 0; s < mesh->SubMeshCount(); ++s) {
-            const Material* material = r->SharedMaterialFor(s);
-            if (!material) material = defaultMaterial_.get();
-            items_.push_back(Item{material->Id(), mesh->Id(), static_cast<int>(s), material->renderQueue, distance,
-                                  mesh, material, model, r->colorAdd, mirrored});
-            order_.push_back(static_cast<std::uint32_t>(items_.size() - 1));
+        if (!mesh || mesh->VertexCount() == 0 || mesh->indices.empty()) {
+            r->visible_ = false;
+            continue;
+        }
+        const Bounds local = mesh->GetBounds();
+        const glm::mat4* model = &r->GetNode().LocalToWorldMatrix();
+        Bounds world = local.Transformed(*model);
+        // A listener (an animator that kept its pose back while its character was
+        // out of view) writes its pose before the renderer is looked at for real.
+        if (r->listener_) {
+            const glm::vec3 half = world.Size() * 0.5f;
+            const glm::vec3 wide = half + glm::vec3(kListenerMargin + 2.0f * glm::length(half));
+            if (frustum.Touches(world.Center(), wide)) {
+                if (VisibilityListener* listener = r->TakeListener()) {
+                    listener->OnBecameVisible(*r);
+                    model = &r->GetNode().LocalToWorldMatrix();
+                    world = local.Transformed(*model);
+                }
+            }
+        }
+        const bool inView = frustum.Touches(world.Center(), world.Size() * 0.5f);
+        bool shadowInView = false;
+        if (inView) {
+            glm::vec3 d = glm::vec3((*model)[3]) - cameraPosition;
+            float distance = glm::dot(d, d);
+            const bool mirrored = glm::determinant(glm::mat3(*model)) < 0.0f;
+            for (size_t s = 0; s < mesh->SubMeshCount(); ++s) {
+                const Material* material = r->SharedMaterialFor(s);
+                if (!material) material = defaultMaterial_.get();
+                items_.push_back(Item{material->Id(), mesh->Id(), static_cast<int>(s), material->renderQueue, distance,
+                                      mesh, material, *model, r->colorAdd, mirrored});
+                order_.push_back(static_cast<std::uint32_t>(items_.size() - 1));
+            }
         }
         if (shadowsEnabled && r->castShadows) {
-            Bounds b = mesh->GetBounds().Transformed(model);
-            glm::vec3 size = b.Size();
-            glm::vec3 centre = b.Center();
+            glm::vec3 size = world.Size();
+            glm::vec3 centre = world.Center();
             glm::mat4 m(1.0f);
             m[0][0] = std::max(size.x, 0.05f) * shadowScale;
             m[2][2] = std::max(size.z, 0.05f) * shadowScale;
             // Slightly above the lowest point, clear of the ground it stands on.
-            m[3] = glm::vec4(centre.x, b.min.y + 0.02f, centre.z, 1.0f);
-            shadowMatrices_.push_back(m);
+            m[3] = glm::vec4(centre.x, world.min.y + 0.02f, centre.z, 1.0f);
+            // The disc (radius 0.5 in the mesh) is culled by its own box: it may
+            // show while its renderer is out of view.
+            shadowInView = frustum.Touches(glm::vec3(m[3]), glm::vec3(0.5f * m[0][0], 0.0f, 0.5f * m[2][2]));
+            if (shadowInView) shadowMatrices_.push_back(m);
         }
+        r->visible_ = inView || shadowInView;
     }
 }
 

@@ -5,14 +5,19 @@
 // A frame: the scene's main camera (Camera::Main), its light (the first enabled
 // Light) and RenderSettings (fog, ambient, sky) make the FrameSetup; then, taken
 // from the scene's registry of enabled components (Scene::Enabled, in the order
-// they were enabled; that order breaks every tie below):
+// they were enabled; that order breaks every tie below), the mesh renderers whose
+// world box (the mesh bounds through the world matrix) reaches into the
+// camera's view; the others are culled, and each renderer's IsVisible tells which
+// it was (a renderer waiting with a VisibilityListener is told first, when it is
+// within a margin of the view, so that what it shows is up to date when looked at):
 //   1. opaque meshes (render queue below 3000), grouped by material, mesh,
 //      sub-mesh, the renderer's colorAdd and whether the world matrix mirrors: one
 //      DrawBatch per group with every instance's world matrix (a non-zero
 //      colorAdd is set on the device around it; a batch never mixes mirrored and
 //      plain matrices, so the device can set the winding per batch);
 //   2. blob shadows: a dark transparent disc under each renderer with
-//      castShadows, at the height of its lowest point, all in one batch;
+//      castShadows, at the height of its lowest point, all in one batch (a disc
+//      is culled on its own: it may show while its renderer is out of view);
 //   3. transparent meshes (queue 3000 and above) back to front, neighbours
 //      that share material, mesh and sub-mesh drawn together;
 //   4. line renderers, then particle systems;
@@ -38,6 +43,7 @@
 namespace engine {
 
 class Camera;
+class MeshRenderer;
 
 /// Something drawn in 2D over the 3D view at the end of each frame (the UI, the
 /// debug overlay). `viewport` is the frame's (x, y, width, height) in pixels.
@@ -109,7 +115,7 @@ private:
         bool mirrored;       // the model matrix flips the winding (negative determinant)
     };
     void FillSetup(FrameSetup& setup, const Camera* camera) const;
-    void CollectItems(const glm::vec3& cameraPosition);
+    void CollectItems(const FrameSetup& setup);
     void DrawItems(size_t begin, size_t end);
     void DrawShadows();
     void DrawLines();
@@ -126,6 +132,7 @@ private:
     Mesh shadowMesh_;
 
     // Per-frame buffers, kept warm.
+    std::vector<MeshRenderer*> walk_;  // this frame's enabled mesh renderers
     std::vector<Item> items_;
     std::vector<std::uint32_t> order_;
     std::vector<glm::mat4> matrices_;

@@ -30,6 +30,11 @@ using Varn::Toolkit::Vibration::VibrationManager;
 // Seconds between an enemy's death and the hand-back of its object.
 constexpr float RemoveAfterDeathDelay = 2.0f;
 
+// The animator's parameters, hashed once.
+const int kRunningSpeedId = engine::Animator::StringToHash("RunningSpeed");
+const int kHookId = engine::Animator::StringToHash("Hook");
+const int kDieId = engine::Animator::StringToHash("Die");
+
 float Now()
 {
     return static_cast<float>(engine::Time::GameTime());
@@ -124,7 +129,7 @@ void AI::CheckMove(float distanceToTarget)
     if (!def || !b || !player) return;
     if (distanceToTarget >= def->moveActivationRadius) {
         b->SetIsKinematic(true);
-        if (anim) anim->SetFloat("RunningSpeed", 0.0f);
+        if (anim) anim->SetFloat(kRunningSpeedId, 0.0f);
         return;
     }
     b->SetIsKinematic(false);
@@ -141,14 +146,14 @@ void AI::CheckMove(float distanceToTarget)
         dir = glm::vec3(0.0f);
     }
     b->MovePosition(b->Position() + dir * def->moveSpeed * engine::Time::DeltaTime());
-    if (anim) anim->SetFloat("RunningSpeed", def->moveSpeed);
+    if (anim) anim->SetFloat(kRunningSpeedId, def->moveSpeed);
 }
 
 engine::Routine AI::HookRoutine()
 {
     const AiDef* def = Def();
     if (!def) co_return;
-    if (anim) anim->SetTrigger("Hook");
+    if (anim) anim->SetTrigger(kHookId);
     hooking_ = true;
     if (hookLine) hookLine->SetEnabled(true);
     const float timeEnd = Now() + hookDuration;
@@ -281,7 +286,7 @@ void AI::UnHook()
     }
     hookJoint = nullptr;
     if (hookLine) hookLine->SetEnabled(false);
-    if (anim) anim->SetTrigger("Die");
+    if (anim) anim->SetTrigger(kDieId);
 }
 
 void AI::OnDie()

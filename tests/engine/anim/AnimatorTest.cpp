@@ -1,6 +1,7 @@
 // Animator: parameters and their warnings, the state graph (triggers, conditions,
 // exit times, cross-fades), events, key-framed child nodes and the speed parameter,
 // driven frame by frame through the Application.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/Fields.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine_test {
@@ -297,6 +303,86 @@ TEST_F(AnimatorTest, ABrokenControllerIsRejectedWithTheName)
         ASSERT_EQ(ctx.errors.size(), 1u);
         EXPECT_EQ(ctx.errors[0].message, c.message);
     }
+}
+
+TEST_F(AnimatorTest, SettingAParameterToItsValueKeepsTheGraphAnsweringAsBefore)
+{
+    // The transitions are tried again only after a change: set, unchanged, then
+    // changed again, the graph answers each time as if it were tried every frame.
+    animator->SetFloat("Height", 5);
+    animator->SetTrigger("Jump");
+    Step();
+    EXPECT_EQ(animator->CurrentStateName(), "Jump");
+    Step(40);  // the exit time of Jump moves on to Fall with no parameter changed
+    EXPECT_EQ(animator->CurrentStateName(), "Fall");
+    for (int i = 0; i < 10; ++i) {
+        animator->SetFloat("Height", 5);  // the same value, every frame
+        Step();
+    }
+    EXPECT_EQ(animator->CurrentStateName(), "Fall");
+    animator->SetFloat("Height", 0);
+    Step();
+    EXPECT_EQ(animator->CurrentStateName(), "Land");
+    animator->SetInteger(engine::Animator::StringToHash("Lives"), 9);
+    Step();
+    EXPECT_EQ(animator->NextStateName(), "Run");
+}
+
+// A character out of the camera's view keeps its pose back (time, events and
+// transitions go on); the frame it comes into view shows the pose of that moment.
+TEST_F(AnimatorTest, AHiddenCharacterWritesItsPoseTheFrameItComesIntoView)
+{
+    auto renderer = engine::Renderer::Attach(app.GetScene());
+    auto* device = static_cast<engine::NullDevice*>(&renderer->Device());
+    engine::Object* eye = app.GetScene().CreateObject("Camera");
+    eye->AddComponent<engine::Camera>();
+    eye->GetNode().SetPosition({0, 3, -10});
+    eye->GetNode().SetEulerAngles({0, 180, 0});  // looking away
+    arm->AddComponent<engine::MeshFilter>()->SetPrimitive(engine::PrimitiveType::Box);
+    arm->AddComponent<engine::MeshRenderer>();
+    animator->cullWhenHidden = true;
+
+    Step(30);  // Run moves ArmL.x from 0 to 1 over a second
+    EXPECT_TRUE(animator->IsPosePending());
+    EXPECT_FLOAT_EQ(arm->GetNode().LocalPosition().x, 0);  // where it stood
+    EXPECT_EQ(receiver->received, std::vector<std::string>{});
+    Step(1);  // the event at 0.505 s still fires
+    EXPECT_EQ(receiver->received, std::vector<std::string>{"Step"});
+    animator->SetTrigger("Jump");  // and the graph still answers
+    Step();
+    EXPECT_EQ(animator->CurrentStateName(), "Jump");
+    Step(40);
+    EXPECT_EQ(animator->CurrentStateName(), "Fall");
+    animator->SetInteger("Lives", 9);  // back to Run, with a cross-fade of 0.5 s
+    Step(45);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    EXPECT_TRUE(animator->IsPosePending());
+
+    eye->GetNode().SetEulerAngles({0, 0, 0});
+    Step();
+    EXPECT_FALSE(animator->IsPosePending());
+    const float x = arm->GetNode().LocalPosition().x;
+    EXPECT_NEAR(x, animator->NormalizedTime() - std::floor(animator->NormalizedTime()), 1e-4f);
+    const glm::vec3 world = arm->GetNode().Position();  // under the Body that Jump left scaled
+    bool drawn = false;
+    for (const auto& c : device->Calls())
+        if (c.kind == engine::NullDevice::CallKind::Batch && c.count == 1 && c.firstPosition == world) drawn = true;
+    EXPECT_TRUE(drawn) << "the arm is drawn where the pose of this frame puts it";
+    Step();
+    EXPECT_FALSE(animator->IsPosePending());
+    EXPECT_NE(arm->GetNode().LocalPosition().x, x);  // and it animates while seen
+
+    // Without the setting, the pose is written in view or not.
+    eye->GetNode().SetEulerAngles({0, 180, 0});
+    Step(2);
+    EXPECT_TRUE(animator->IsPosePending());
+    animator->cullWhenHidden = false;
+    animator->Rebind();
+    Step(2);
+    EXPECT_FALSE(animator->IsPosePending());
+    const float seenX = arm->GetNode().LocalPosition().x;
+    Step();
+    EXPECT_NE(arm->GetNode().LocalPosition().x, seenX);
 }
 
 // The menu controller of the content folder: shown on enable, hidden on the "Hide"

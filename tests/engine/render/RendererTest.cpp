@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -21,6 +22,21 @@
 #include "engine/render/Renderer.h"
 
 namespace engine_test {
+
+/// Moves its object to `to` when told that its renderer may come into view.
+class MoveWhenSeen : public engine::Component, public engine::VisibilityListener {
+public:
+    ENGINE_COMPONENT(MoveWhenSeen)
+    glm::vec3 to{0.0f};
+    int calls = 0;
+    void OnBecameVisible(engine::MeshRenderer&) override
+    {
+        ++calls;
+        GetNode().SetPosition(to);
+    }
+};
+ENGINE_REGISTER_COMPONENT(MoveWhenSeen)
+
 namespace {
 
 using engine::NullDevice;
@@ -67,6 +83,7 @@ protected:
 
 TEST_F(RendererTest, ThreeHundredObjectsInTwentyPairsTakeTwentyDrawCallsAndOneForShadows)
 {
+    camera->GetNode().SetPosition({8, 0, -60});  // far enough back to see all 300
     const PrimitiveType meshes[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,
                                     PrimitiveType::Cylinder, PrimitiveType::Cone};
     std::vector<std::shared_ptr<engine::Material>> materials;
@@ -290,6 +307,101 @@ TEST_F(RendererTest, WithoutACameraTheFrameIsOnlyClearedAndADetachedRendererDraw
     EXPECT_EQ(engine::Renderer::Of(&app.GetScene()), nullptr);
     app.Step(1.0 / 60);
     EXPECT_EQ(device->FrameCount(), 1);
+}
+
+TEST_F(RendererTest, WhatLiesOutsideTheViewIsLeftOutAndABlobShadowIsCulledByItsOwnBox)
+{
+    // The camera at z = -10 looks along +Z, 60 degrees high at 540 x 960: at z = 10.5
+    // the view reaches x = 3.41, at z = 10.6 x = 3.44.
+    auto seen = std::make_shared<engine::Material>();
+    auto beside = std::make_shared<engine::Material>();
+    auto* inView = Add(PrimitiveType::Box, seen, {0, 0, 0}, true);
+    auto* behind = Add(PrimitiveType::Box, beside, {0, 0, -20}, true);
+    auto* farAway = Add(PrimitiveType::Box, beside, {0, 0, 2000}, true);
+    // A box from x = 3.5 (out of view) whose disc, 1.2 times as wide, reaches x = 3.4.
+    auto* edge = Add(PrimitiveType::Box, beside, {4, 0, 0}, true);
+    auto* big = Add(PrimitiveType::Box, seen, {30, 0, 0});  // wide enough to reach in
+    big->GetNode().SetLocalScale({60, 1, 1});
+    app.Step(1.0 / 60);
+
+    auto batches = CallsOf(Kind::Batch);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].materialId, seen->Id());
+    EXPECT_EQ(batches[0].count, 2u);
+    EXPECT_EQ(batches[1].meshId, renderer->ShadowMesh().Id());
+    EXPECT_EQ(batches[1].count, 2u);  // under the box in view, and the edge's disc
+    EXPECT_TRUE(inView->IsVisible());
+    EXPECT_TRUE(edge->IsVisible());  // its shadow shows
+    EXPECT_TRUE(big->IsVisible());
+    EXPECT_FALSE(behind->IsVisible());
+    EXPECT_FALSE(farAway->IsVisible());
+
+    // Turned round, the camera sees the one behind.
+    camera->GetNode().SetEulerAngles({0, 180, 0});
+    app.Step(1.0 / 60);
+    batches = CallsOf(Kind::Batch);
+    ASSERT_FALSE(batches.empty());
+    EXPECT_EQ(batches[0].materialId, beside->Id());
+    EXPECT_EQ(batches[0].count, 1u);
+    EXPECT_TRUE(behind->IsVisible());
+    EXPECT_FALSE(inView->IsVisible());
+}
+
+TEST_F(RendererTest, AListenerIsToldOnceBeforeItsRendererIsLookedAtAndMayMoveItIntoView)
+{
+    auto m = std::make_shared<engine::Material>();
+    auto* r = Add(PrimitiveType::Box, m, {0, 0, -12});  // just behind the camera
+    auto* mover = r->GetObject().AddComponent<MoveWhenSeen>();
+    mover->to = {0, 0, 0};
+    auto* far = Add(PrimitiveType::Box, m, {0, 0, -40});  // beyond the margin
+    auto* waiting = far->GetObject().AddComponent<MoveWhenSeen>();
+    r->NotifyWhenVisible(mover, mover);
+    far->NotifyWhenVisible(waiting, waiting);
+
+    renderer->Render();
+    EXPECT_EQ(mover->calls, 1);
+    EXPECT_EQ(waiting->calls, 0);
+    ASSERT_EQ(CallsOf(Kind::Batch).size(), 1u);
+    EXPECT_EQ(CallsOf(Kind::Batch)[0].firstPosition, glm::vec3(0.0f));  // drawn where it was moved
+    renderer->Render();
+    EXPECT_EQ(mover->calls, 1);  // once
+
+    // A listener that went is not called; a cancelled wait neither.
+    far->GetNode().SetPosition({0, 0, 0});
+    engine::Destroy(waiting);
+    r->NotifyWhenVisible(mover, mover);
+    r->CancelNotify(mover);
+    renderer->Render();
+    EXPECT_EQ(mover->calls, 1);
+    EXPECT_EQ(CallsOf(Kind::Batch)[0].count, 2u);
+}
+
+TEST_F(RendererTest, TheMeshFilterIsFoundAgainWhenTheComponentsChange)
+{
+    auto m = std::make_shared<engine::Material>();
+    engine::Object* o = app.GetScene().CreateObject("Late");
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterial(m);
+    renderer->Render();
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 0);
+    EXPECT_EQ(r->Filter(), nullptr);
+
+    auto* filter = o->AddComponent<engine::MeshFilter>();
+    filter->SetPrimitive(PrimitiveType::Sphere);
+    renderer->Render();
+    EXPECT_EQ(r->Filter(), filter);
+    ASSERT_EQ(CallsOf(Kind::Batch).size(), 1u);
+    EXPECT_EQ(CallsOf(Kind::Batch)[0].meshId, filter->GetMesh()->Id());
+
+    engine::Destroy(filter);  // gone from the call on, though removed at the end of the frame
+    renderer->Render();
+    EXPECT_EQ(device->LastFrameStats().drawCalls, 0);
+    app.Step(1.0 / 60);
+    auto* box = o->AddComponent<engine::MeshFilter>();
+    box->SetPrimitive(PrimitiveType::Box);
+    renderer->Render();
+    ASSERT_EQ(CallsOf(Kind::Batch).size(), 1u);
+    EXPECT_EQ(CallsOf(Kind::Batch)[0].meshId, box->GetMesh()->Id());
 }
 
 }  // namespace
