@@ -114,6 +114,13 @@ void PrintAllocationsPerFrame()
         for (int i = 0; i < kMeasuredFrames; ++i) s.Frame();
     });
     bench::PrintAllocationsPerFrame("frame (1,000 enemies, 8 tethered)", allocations, kMeasuredFrames);
+
+    SeenCrowd c(0);
+    for (int i = 0; i < kWarmupFrames; ++i) c.Frame();
+    const long long drawn = bench::CountAllocations([&c] {
+        for (int i = 0; i < kMeasuredFrames; ++i) c.Frame();
+    });
+    bench::PrintAllocationsPerFrame("drawn frame (1,000 enemies, 8 tethered)", drawn, kMeasuredFrames);
 }
 
 std::string Name(int enemies)
