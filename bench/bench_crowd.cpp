@@ -55,6 +55,7 @@
 #include "game/core/CoreDef.h"
 #include "game/core/CoreDefProvider.h"
 #include "toolkit/pooling/PoolsManager.h"
+#include "toolkit/vibration/VibrationManager.h"
 
 namespace {
 
@@ -357,6 +358,9 @@ int main(int argc, char** argv)
     // --n N (repeatable): these crowd sizes only; --game-only: no floor; --setup:
     // the set-up and tear-down figure only (profiling).
     std::vector<int> sizes = {60, 250, 500, 1000, 2000, 4000};
+    // As the shipped scene has it: the haptics decisions are not logged (each line
+    // would be formatted, and allocate, in the measured frames).
+    Varn::Toolkit::Vibration::VibrationManager::LogEnabled = false;
     bool floor = true, setup = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -262,6 +262,11 @@ void Renderer::CollectItems(const FrameSetup& setup)
     // ahead, so the waits overlap.
     walk_.clear();
     for (MeshRenderer* r : scene_->Enabled<MeshRenderer>()) walk_.push_back(r);
+    // Room for every renderer (and its shadow) in view at once: how many are culled changes from frame
+    // to frame, and reaching a new peak must not allocate in the middle of play.
+    if (items_.capacity() < walk_.size()) items_.reserve(walk_.size() * 2);
+    if (order_.capacity() < walk_.size()) order_.reserve(walk_.size() * 2);
+    if (shadowMatrices_.capacity() < walk_.size()) shadowMatrices_.reserve(walk_.size() * 2);
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < walk_.size(); ++i) {
         if (i + kAhead < walk_.size()) {
