@@ -74,7 +74,11 @@ FORMAT_DIRS := engine toolkit publishing game app tests bench tools fuzz
 # Pinned: older clang-format releases mangle C++20 requires-clauses.
 CLANG_FORMAT ?= clang-format-19
 
-ASAN_ENV  = ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1
+# intercept_tls_get_addr=0: the sanitizer's tracking of dynamic TLS misreads this
+# glibc's thread vectors once the GL driver's libraries are loaded, and its leak
+# check at exit then crashes ("Tracer caught signal 11", "DTLS ... at 0x3e10-...")
+# in a program that has no leak; without the tracking, the leak check still runs.
+ASAN_ENV  = ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1:intercept_tls_get_addr=0
 UBSAN_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: help deps configure build play test test-asan bench fuzz format clean
