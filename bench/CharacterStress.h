@@ -34,6 +34,55 @@
 
 namespace bench {
 
+/// Aborts a benchmark whose content did not load, printing why.
+[[noreturn]] inline void CrowdContentFailed(const char* what, const std::vector<engine::ContentError>& errors)
+{
+    std::fprintf(stderr, "%s: the shipped content failed to load\n", what);
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    std::abort();
+}
+
+/// The shipped tuning, copied for a crowd: a tether cap no crowd reaches, and only
+/// the enemies tethered by the benchmark hang on, for good.
+inline std::shared_ptr<CoreDef> CrowdCoreDef(const char* what)
+{
+    engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
+    std::vector<engine::ContentError> errors;
+    std::shared_ptr<const CoreDef> shipped = engine::Assets::Load<CoreDef>("defs/Core.json", &errors);
+    if (!shipped) CrowdContentFailed(what, errors);
+    auto def = std::make_shared<CoreDef>(*shipped);
+    def->player.maxHookedAi = 100000;  // the player never dies of its tethers
+    def->ai.hookMaxRadius = 0;         // only the enemies tethered by the benchmark hang on
+    def->ai.autoEjectMinSpeed = 1e9f;  // and they stay tethered
+    return def;
+}
+
+/// An enemy of the crowd at `position`, active and chasing `player`; null when the
+/// template cannot be copied.
+inline AI* SpawnCrowdEnemy(AI* tmpl, engine::Node* parent, const glm::vec3& position, Player* player)
+{
+    AI* ai =
+        Varn::Toolkit::Pooling::PoolsManager::InstantiateTemplate(tmpl, parent, position, glm::quat(1, 0, 0, 0), false);
+    if (!ai) return nullptr;
+    ai->GetObject().SetActive(true);
+    ai->Setup(player);
+    return ai;
+}
+
+/// The root of a crowd scene: the tuning's provider, the pools and the AI manager.
+inline engine::Object* CreateCrowdGame(engine::Scene& scene, const std::shared_ptr<CoreDef>& def)
+{
+    engine::Object* game = scene.CreateObject("Game");
+    game->AddComponent<CoreDefProvider>()->coreDef = engine::AssetRef<CoreDef>(def, "bench/Core.json");
+    engine::Object* poolsObj = scene.CreateObject("Pools", &game->GetNode());
+    poolsObj->SetActive(false);
+    auto* pools = poolsObj->AddComponent<Varn::Toolkit::Pooling::PoolsManager>();
+    pools->poolsContainer = &scene.CreateObject("PoolsContainer", &poolsObj->GetNode())->GetNode();
+    poolsObj->SetActive(true);
+    scene.CreateObject("AIManager", &game->GetNode())->AddComponent<AIManager>();
+    return game;
+}
+
 class CharacterStress {
 public:
     static constexpr int kTethered = 8;
@@ -44,26 +93,12 @@ public:
     explicit CharacterStress(int enemies)
     {
         engine::Time::Reset();
-        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
         std::vector<engine::ContentError> errors;
-        std::shared_ptr<const CoreDef> shipped = engine::Assets::Load<CoreDef>("defs/Core.json", &errors);
-        if (!shipped) Fail(errors);
-        def_ = std::make_shared<CoreDef>(*shipped);
-        def_->player.maxHookedAi = 100000;  // the player never dies of its tethers
-        def_->ai.hookMaxRadius = 0;         // only the enemies tethered below hang on
+        def_ = CrowdCoreDef("character stress scene");
         def_->ai.moveActivationRadius = 2.5f;
-        def_->ai.autoEjectMinSpeed = 1e9f;  // the tethered ones stay tethered
 
         engine::Scene& scene = app_.GetScene();
-        engine::Object* game = scene.CreateObject("Game");
-        game->AddComponent<CoreDefProvider>()->coreDef = engine::AssetRef<CoreDef>(def_, "bench/Core.json");
-
-        engine::Object* poolsObj = scene.CreateObject("Pools", &game->GetNode());
-        poolsObj->SetActive(false);
-        auto* pools = poolsObj->AddComponent<Varn::Toolkit::Pooling::PoolsManager>();
-        pools->poolsContainer = &scene.CreateObject("PoolsContainer", &poolsObj->GetNode())->GetNode();
-        poolsObj->SetActive(true);
-        scene.CreateObject("AIManager", &game->GetNode())->AddComponent<AIManager>();
+        engine::Object* game = CreateCrowdGame(scene, def_);
 
         engine::Object* ground = scene.CreateObject("Ground", &game->GetNode());
         ground->SetActive(false);
@@ -87,11 +122,8 @@ public:
         for (int i = 0; i < enemies; ++i) {
             const glm::vec3 pos(origin + kSpacing * static_cast<float>(i % side), 0.0f,
                                 origin + kSpacing * static_cast<float>(i / side));
-            AI* ai = Varn::Toolkit::Pooling::PoolsManager::InstantiateTemplate(tmpl, dynamic, pos,
-                                                                               glm::quat(1, 0, 0, 0), false);
+            AI* ai = SpawnCrowdEnemy(tmpl, dynamic, pos, player_);
             if (!ai) Fail(errors);
-            ai->GetObject().SetActive(true);
-            ai->Setup(player_);
             enemies_.push_back(ai);
         }
         app_.Step(kFrame);  // bodies in the world, Start run
@@ -173,9 +205,7 @@ public:
 private:
     [[noreturn]] static void Fail(const std::vector<engine::ContentError>& errors)
     {
-        std::fprintf(stderr, "character stress scene: content failed to load\n");
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        std::abort();
+        bench::CrowdContentFailed("character stress scene", errors);
     }
 
     engine::Application app_;

@@ -31,6 +31,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "AllocationCounter.h"
+#include "CharacterStress.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
@@ -162,27 +163,14 @@ class GameCrowd final : public CrowdBase {
 public:
     explicit GameCrowd(int enemies)
     {
-        engine::Assets::SetContentRoot(std::string(TF_SOURCE_DIR) + "/content");
         std::vector<engine::ContentError> errors;
-        std::shared_ptr<const CoreDef> shipped = engine::Assets::Load<CoreDef>("defs/Core.json", &errors);
-        if (!shipped) Fail(errors);
-        def_ = std::make_shared<CoreDef>(*shipped);
-        def_->player.maxHookedAi = 100000;  // the player never dies of its tethers
-        def_->ai.hookMaxRadius = 0;         // only the enemies tethered below hang on
-        def_->ai.autoEjectMinSpeed = 1e9f;  // and they stay tethered
+        def_ = bench::CrowdCoreDef("crowd scene");
         def_->ai.moveActivationRadius = kChaseRadius;
         def_->ai.moveSpeed = kChaseSpeed;
         def_->ai.wakeRadius = 0;  // awake from the start: the chase radius alone decides
 
         engine::Scene& scene = app_.GetScene();
-        engine::Object* game = scene.CreateObject("Game");
-        game->AddComponent<CoreDefProvider>()->coreDef = engine::AssetRef<CoreDef>(def_, "bench/Core.json");
-        engine::Object* poolsObj = scene.CreateObject("Pools", &game->GetNode());
-        poolsObj->SetActive(false);
-        auto* pools = poolsObj->AddComponent<Varn::Toolkit::Pooling::PoolsManager>();
-        pools->poolsContainer = &scene.CreateObject("PoolsContainer", &poolsObj->GetNode())->GetNode();
-        poolsObj->SetActive(true);
-        scene.CreateObject("AIManager", &game->GetNode())->AddComponent<AIManager>();
+        engine::Object* game = bench::CreateCrowdGame(scene, def_);
 
         player_ = engine::Instantiate(def_->player.template_.Get(), &game->GetNode());
         if (!player_) Fail(errors);
@@ -197,11 +185,8 @@ public:
         engine::Node* dynamic = &scene.CreateObject("Dynamic", &game->GetNode())->GetNode();
         enemies_.reserve(static_cast<size_t>(enemies));
         for (int i = 0; i < enemies; ++i) {
-            AI* ai = Varn::Toolkit::Pooling::PoolsManager::InstantiateTemplate(tmpl, dynamic, GridPosition(i, enemies),
-                                                                               glm::quat(1, 0, 0, 0), false);
+            AI* ai = bench::SpawnCrowdEnemy(tmpl, dynamic, GridPosition(i, enemies), player_);
             if (!ai) Fail(errors);
-            ai->GetObject().SetActive(true);
-            ai->Setup(player_);
             enemies_.push_back(ai);
         }
         app_.Step(kFrame);  // bodies in the world, Start run
@@ -215,9 +200,7 @@ private:
 
     [[noreturn]] static void Fail(const std::vector<engine::ContentError>& errors)
     {
-        std::fprintf(stderr, "crowd scene: the shipped content failed to load\n");
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        std::abort();
+        bench::CrowdContentFailed("crowd scene", errors);
     }
 
     std::shared_ptr<CoreDef> def_;
