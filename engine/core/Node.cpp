@@ -327,10 +327,14 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
     }
     dirty_ = false;  // force the walk below
     MarkDirty();
-    if (newScene != oldScene)
+    if (newScene != oldScene) {
         obj.MoveToScene(newScene);
-    else
+    } else {
+        const bool wasActive = obj.ActiveInHierarchy();
         obj.PropagateActive();
+        // Staying active, the subtree's components run no OnEnable: they are told of the move.
+        if (wasActive && obj.ActiveInHierarchy() && newScene) obj.NotifyParentChanged();
+    }
 }
 
 }  // namespace engine
