@@ -272,6 +272,8 @@ void Renderer::CollectItems(const FrameSetup& setup)
     if (items_.capacity() < all) items_.reserve(all * 2);
     if (order_.capacity() < all) order_.reserve(all * 2);
     if (shadowMatrices_.capacity() < all) shadowMatrices_.reserve(all * 2);
+    // A batch holds one instance per renderer at most.
+    if (matrices_.capacity() < all) matrices_.reserve(all * 2);
     for (MeshRenderer* r : scene_->Enabled<MeshRenderer>()) walk_.push_back(r);
     // A group wholly out of view (its shadows and a late pose included) skips its
     // renderers; their visible flags go down once, when it leaves the view.
