@@ -338,13 +338,13 @@ Figure Measure(CrowdBase& s)
 
 int main(int argc, char** argv)
 {
-    // --n N (repeatable): these crowd sizes only; --game-only: no floor; --setup:
-    // the set-up and tear-down figure only (profiling).
+    // --n N (repeatable): these crowd sizes only; --game-only: no floor; --floor-only:
+    // no game scene; --setup: the set-up and tear-down figure only (profiling).
     std::vector<int> sizes = {60, 250, 500, 1000, 2000, 4000};
     // As the shipped scene has it: the haptics decisions are not logged (each line
     // would be formatted, and allocate, in the measured frames).
     Varn::Toolkit::Vibration::VibrationManager::LogEnabled = false;
-    bool floor = true, setup = true;
+    bool floor = true, game = true, setup = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--n" && i + 1 < argc) {
@@ -353,13 +353,14 @@ int main(int argc, char** argv)
             setup = false;
         }
         if (a == "--game-only") floor = false;
+        if (a == "--floor-only") game = false;
         if (a == "--setup") sizes.clear();
     }
     std::vector<std::string> lines;
     double game1000 = 0, game4000 = 0;
     for (int n : sizes) {
         Figure g, fl;
-        {
+        if (game) {
             GameCrowd s(n);
             g = Measure(s);
             if (!s.Sound()) std::printf("crowd N=%d: the scene lost tethers\n", n);
@@ -379,7 +380,7 @@ int main(int argc, char** argv)
     }
 
     // A crowd of 4,000: set up (instantiated, in the world, one frame run) and torn down.
-    if (setup) {
+    if (setup && game) {
         const auto t0 = Clock::now();
         auto s = std::make_unique<GameCrowd>(4000);
         const auto t1 = Clock::now();

@@ -9,10 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Node& Component::GetNode() const
-{
-    return object_->GetNode();
-}
 Scene* Component::GetScene() const
 {
     return object_->GetScene();

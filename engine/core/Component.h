@@ -43,7 +43,7 @@ public:
     {}
 
     Object& GetObject() const { return *object_; }
-    Node& GetNode() const;
+    Node& GetNode() const { return *node_; }
     Scene* GetScene() const;
     const std::string& GetName() const;
 
@@ -101,6 +101,7 @@ private:
     friend void RoutineUnlink(RoutinePromise*);
 
     Object* object_ = nullptr;
+    Node* node_ = nullptr;  // the object's node, kept here: read every frame by most components
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

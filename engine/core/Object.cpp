@@ -40,6 +40,7 @@ Object* Object::Create(std::string name, Scene* scene, Node* parent)
     o->name_ = std::move(name);
     o->node_ = new Node();
     o->node_->object_ = o;
+    o->node_->Component::node_ = o->node_;
     o->components_.push_back(o->node_);
     if (parent) scene = parent->GetObject().scene_;
     o->scene_ = scene;
@@ -63,6 +64,7 @@ Object::~Object()
 void Object::Attach(Component* c)
 {
     c->object_ = this;
+    c->node_ = node_;
     components_.push_back(c);
     ++componentsVersion_;
     if (!ActiveInHierarchy() || destroying_) return;

@@ -172,6 +172,10 @@ public:
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override
     {
         if (body0->isStaticOrKinematicObject() && body1->isStaticOrKinematicObject()) {
+            // Every trigger's object has no contact response: two that have one are
+            // told apart on their flags, without reaching their records (the many
+            // standing kinematic enemies on the ground take this way every step).
+            if (body0->hasContactResponse() && body1->hasContactResponse()) return false;
             auto* a = static_cast<const WorldObject*>(body0->getUserPointer());
             auto* b = static_cast<const WorldObject*>(body1->getUserPointer());
             if (a && b && a->kind != WorldObject::Kind::Trigger && b->kind != WorldObject::Kind::Trigger) return false;

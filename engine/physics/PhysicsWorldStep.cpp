@@ -124,12 +124,13 @@ void PhysicsWorld::Impl::PullTransforms()
     for (auto& op : objects) {
         WorldObject& o = *op;
         if (!o.inWorld || o.kind != WorldObject::Kind::Body) continue;
+        // Bodies asleep or kinematic and not moved are passed over on the Bullet
+        // body's own flags, before their component and node are touched.
+        const btRigidBody& b = *o.body;
+        if (!o.moved && (b.isKinematicObject() || !b.isActive())) continue;
         Rigidbody* rb = o.rigidbody.Get();
         if (!rb) continue;
-        btRigidBody& b = *o.body;
-        bool pull = o.moved || (!b.isKinematicObject() && b.isActive());
         o.moved = false;
-        if (!pull) continue;
         const btTransform t = NodeFrame(o);
         Node& n = rb->GetNode();
         n.SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()) * glm::inverse(o.nodeToBody));
@@ -149,6 +150,14 @@ void PhysicsWorld::Impl::CollectPairs()
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
+        // Two solid sides neither of which is dynamic (a standing kinematic enemy on
+        // the ground, its manifold kept from before it stood): no pair, told on the
+        // Bullet objects' flags alone (only a trigger's object has no contact response).
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() && o0->hasContactResponse() &&
+            o1->hasContactResponse())
+            continue;
         auto* a = static_cast<WorldObject*>(m->getBody0()->getUserPointer());
         auto* b = static_cast<WorldObject*>(m->getBody1()->getUserPointer());
         if (!a || !b || a->shapes.empty() || b->shapes.empty()) continue;

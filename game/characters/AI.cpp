@@ -78,6 +78,7 @@ void AI::Setup(Player* newTarget)
     target = newTarget;
     const AiDef* def = Def();
     awake_ = !def || def->wakeRadius <= 0;
+    standing_ = false;
     if (hookLine) hookLine->SetEnabled(false);
     if (deathHandler)
         if (HealthHandler* health = deathHandler->health.Get()) health->Setup(std::nullopt);
@@ -128,10 +129,15 @@ void AI::CheckMove(float distanceToTarget)
     Player* player = target.Get();
     if (!def || !b || !player) return;
     if (distanceToTarget >= def->moveActivationRadius) {
+        // Only this call sets the enemy's "RunningSpeed"; a body made dynamic since
+        // (a tether, a reset) is seen on its own flag.
+        if (standing_ && b->isKinematic) return;
         b->SetIsKinematic(true);
         if (anim) anim->SetFloat(kRunningSpeedId, 0.0f);
+        standing_ = true;
         return;
     }
+    standing_ = false;
     b->SetIsKinematic(false);
     glm::vec3 dir = player->GetNode().Position() - GetNode().Position();
     dir.y = 0;
@@ -350,6 +356,7 @@ void AI::ResetUseState()
     hooked_ = false;
     ejected_ = false;
     awake_ = false;
+    standing_ = false;
     hookLocalBonePos = glm::vec3(0.0f);
     protectAutoEjectUntil = 0;
     lastHitTime = std::numeric_limits<float>::lowest();

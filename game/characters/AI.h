@@ -206,6 +206,9 @@ private:
     bool hooked_ = false;
     bool ejected_ = false;
     bool awake_ = false;
+    // The last CheckMove stood the enemy still (kinematic body, "RunningSpeed" 0):
+    // while it stays beyond the chase radius there is nothing more to set.
+    bool standing_ = false;
     bool authoredSaved_ = false;      // Awake has kept the authored body settings and materials
     engine::Ref<AIManager> manager_;  // the manager this use registered with
     engine::Subscription dieSubscription_;

@@ -50,6 +50,26 @@ TEST_F(AITest, RunsAtThePlayerOnlyInsideTheActivationRadius)
     }
 }
 
+// A standing enemy sets its body and animator once; what changes them since is seen.
+TEST_F(AITest, StandsAgainOnceThePlayerLeavesAndWhenItsBodyWasMadeDynamic)
+{
+    AI* ai = Spawn({12.0f, 0, 0});
+    Steps(3);
+    ASSERT_TRUE(ai->body->isKinematic);
+    player->GetNode().SetPosition({6.0f, 0, 0});  // within the activation radius
+    Steps(3);
+    EXPECT_FALSE(ai->body->isKinematic);
+    EXPECT_FLOAT_EQ(ai->anim->GetFloat("RunningSpeed"), 4.0f);
+    player->GetNode().SetPosition({-20.0f, 0, 0});  // far again
+    Steps(3);
+    EXPECT_TRUE(ai->body->isKinematic);
+    EXPECT_FLOAT_EQ(ai->anim->GetFloat("RunningSpeed"), 0.0f);
+    ai->body->SetIsKinematic(false);  // by someone else while it stands
+    Steps(1);
+    EXPECT_TRUE(ai->body->isKinematic);
+    PoolsManager::ReleaseObject(&ai->GetObject());
+}
+
 TEST_F(AITest, TheHookFliesFromTheHookRadiusAndTheTetherReelsInToTheClosedLength)
 {
     // Exactly at the hook radius: runs, throws nothing in that frame.
