@@ -105,6 +105,25 @@ Rigidbody* NearestBody(const Collider& c)
     return nullptr;
 }
 
+/// A capsule whose bounds are those of its swept sphere: the segment's ends grown by
+/// the radius. Bullet's own box round a turned capsule is up to 1.4 times as wide
+/// once the capsule turns about its axis (an enemy facing its target), and every
+/// neighbour within that box costs a pair and a narrow-phase test each step. The
+/// same box where the capsule is not turned; never smaller than the capsule.
+template <class Base>
+class TightCapsule final : public Base {
+public:
+    using Base::Base;
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override
+    {
+        const btScalar r = this->getRadius();
+        const btVector3 axis = (t.getBasis().getColumn(this->getUpAxis()) * this->getHalfHeight()).absolute();
+        const btVector3 extent = axis + btVector3(r, r, r);
+        aabbMin = t.getOrigin() - extent;
+        aabbMax = t.getOrigin() + extent;
+    }
+};
+
 /// Builds the collider's shape for a frame in which the collider's node matrix is `rel`.
 void MakeShape(Collider& c, const glm::mat4& rel, ShapeRec& rec)
 {
@@ -125,11 +144,11 @@ void MakeShape(Collider& c, const glm::mat4& rel, ShapeRec& rec)
         float r = std::abs(cap->radius) * radialScale;
         float h = std::max(0.0f, std::abs(cap->height) * axisScale - 2 * r);
         if (dir == 0)
-            rec.shape = std::make_unique<btCapsuleShapeX>(r, h);
+            rec.shape = std::make_unique<TightCapsule<btCapsuleShapeX>>(r, h);
         else if (dir == 2)
-            rec.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            rec.shape = std::make_unique<TightCapsule<btCapsuleShapeZ>>(r, h);
         else
-            rec.shape = std::make_unique<btCapsuleShape>(r, h);
+            rec.shape = std::make_unique<TightCapsule<btCapsuleShape>>(r, h);
     } else if (auto* mc = dynamic_cast<MeshCollider*>(&c)) {
         std::shared_ptr<const Mesh> mesh = mc->sharedMesh;
         if (!mesh)
