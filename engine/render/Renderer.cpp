@@ -267,8 +267,6 @@ void Renderer::CollectItems(const FrameSetup& setup)
     if (items_.capacity() < walk_.size()) items_.reserve(walk_.size() * 2);
     if (order_.capacity() < walk_.size()) order_.reserve(walk_.size() * 2);
     if (shadowMatrices_.capacity() < walk_.size()) shadowMatrices_.reserve(walk_.size() * 2);
-    // One batch may take every item in view (a crowd of one mesh and material).
-    if (matrices_.capacity() < walk_.size()) matrices_.reserve(walk_.size() * 2);
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < walk_.size(); ++i) {
         if (i + kAhead < walk_.size()) {
