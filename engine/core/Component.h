@@ -84,6 +84,10 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    /// Its object, or an object above it, was moved under another parent while it
+    /// stayed active (a move that activates or deactivates it runs OnEnable or
+    /// OnDisable instead).
+    virtual void OnParentChanged() {}
 
 private:
     friend class Object;
@@ -134,6 +138,7 @@ ENGINE_DETAIL_HOOK_TEST(OnApplicationQuit, void())
 ENGINE_DETAIL_HOOK_TEST(OnCollisionEnter, void(const Collision&))
 ENGINE_DETAIL_HOOK_TEST(OnTriggerEnter, void(Collider&))
 ENGINE_DETAIL_HOOK_TEST(OnTriggerExit, void(Collider&))
+ENGINE_DETAIL_HOOK_TEST(OnParentChanged, void())
 #undef ENGINE_DETAIL_HOOK_TEST
 
 template <class T>
@@ -154,6 +159,7 @@ constexpr std::uint32_t HookMaskOf()
     if (Overrides_OnCollisionEnter<T>()) m |= HookOnCollisionEnter;
     if (Overrides_OnTriggerEnter<T>()) m |= HookOnTriggerEnter;
     if (Overrides_OnTriggerExit<T>()) m |= HookOnTriggerExit;
+    if (Overrides_OnParentChanged<T>()) m |= HookOnParentChanged;
     return m;
 }
 }  // namespace detail

@@ -65,8 +65,14 @@ void Node::MarkDirty()
 
 glm::mat4 Node::LocalMatrix() const
 {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // Translation times rotation times scale, written out: the rotation's columns
+    // scaled, the position as the last column.
+    glm::mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = glm::vec4(localPosition_, 1.0f);
+    return m;
 }
 
 const glm::mat4& Node::LocalToWorldMatrix() const
@@ -327,10 +333,14 @@ void Node::SetParent(Node* parent, bool worldPositionStays)
     }
     dirty_ = false;  // force the walk below
     MarkDirty();
-    if (newScene != oldScene)
+    if (newScene != oldScene) {
         obj.MoveToScene(newScene);
-    else
+    } else {
+        const bool wasActive = obj.ActiveInHierarchy();
         obj.PropagateActive();
+        // Staying active, the subtree's components run no OnEnable: they are told of the move.
+        if (wasActive && obj.ActiveInHierarchy() && newScene) obj.NotifyParentChanged();
+    }
 }
 
 }  // namespace engine

@@ -123,6 +123,27 @@ void Object::PropagateActive()
     }
 }
 
+void Object::CollectSubtree(std::vector<Object*>& out)
+{
+    out.push_back(this);
+    for (Node* child : node_->children_) child->GetObject().CollectSubtree(out);
+}
+
+void Object::NotifyParentChanged()
+{
+    Scratch scratch;
+    CollectSubtree(scratch.list);
+    for (Object* o : scratch.list) {
+        // Earlier hooks may have changed the hierarchy again: only what is still live is told.
+        if (o->destroying_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i];
+            if (c->enabledCalled_ && !c->destroying_ && (c->GetType().hooks & HookOnParentChanged))
+                c->OnParentChanged();
+        }
+    }
+}
+
 void Object::RunEnableHooks()
 {
     for (size_t i = 0; i < components_.size(); ++i) {

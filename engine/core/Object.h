@@ -163,6 +163,9 @@ private:
     void CollectFresh(bool parentActive, std::vector<Object*>& out);
     void RunEnableHooks();
     void RunDisableHooks();
+    /// Calls OnParentChanged on the live components of the subtree that override it.
+    void NotifyParentChanged();
+    void CollectSubtree(std::vector<Object*>& out);
     /// Moves the subtree to another scene (or out of any): disables what was live,
     /// then enables what is active in its new place.
     void MoveToScene(Scene* scene);

@@ -102,6 +102,7 @@ enum HookBits : std::uint32_t {
     HookOnCollisionEnter = 1u << 11,
     HookOnTriggerEnter = 1u << 12,
     HookOnTriggerExit = 1u << 13,
+    HookOnParentChanged = 1u << 14,
 };
 
 struct TypeInfo {

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderGroup.h"
 
 namespace engine {
 
@@ -13,12 +14,29 @@ ENGINE_REGISTER_COMPONENT(engine::MeshRenderer)
 void MeshRenderer::OnEnable()
 {
     visible_ = false;  // until a frame draws it
-    GetScene()->AddEnabled(this);
+    Rehome();
 }
 
 void MeshRenderer::OnDisable()
 {
-    GetScene()->RemoveEnabled(this);
+    if (group_) group_->Leave(this);
+    if (inScene_) GetScene()->RemoveEnabled(this);
+    inScene_ = false;
+}
+
+void MeshRenderer::Rehome()
+{
+    RenderGroup* target = RenderGroup::NearestFor(GetObject());
+    if (target ? target == group_ : inScene_) return;
+    if (group_) group_->Leave(this);
+    if (inScene_) GetScene()->RemoveEnabled(this);
+    inScene_ = false;
+    if (target) {
+        target->Join(this);
+    } else {
+        GetScene()->AddEnabled(this);
+        inScene_ = true;
+    }
 }
 
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::SharedMaterials()

@@ -10,7 +10,8 @@
 // Drawn while the component is enabled and its object active in the hierarchy,
 // and only when its bounds reach into the camera's view (IsVisible tells what the
 // last frame drawn found). The MeshFilter drawn is looked up once and again only
-// after the object's components change.
+// after the object's components change. Renderers below a RenderGroup are first
+// culled with it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ namespace engine {
 
 class MeshFilter;
 class Renderer;
+class RenderGroup;
 
 class MeshRenderer final : public Component {
 public:
@@ -90,9 +92,14 @@ public:
     /// Enter and leave the scene's registry (scene.Enabled<MeshRenderer>()).
     void OnEnable() override;
     void OnDisable() override;
+    /// Moved under another parent: it may belong to another RenderGroup now.
+    void OnParentChanged() override { Rehome(); }
 
 private:
     friend class Renderer;
+    friend class RenderGroup;
+    /// Joins the nearest enabled RenderGroup, or the scene's registry without one.
+    void Rehome();
     /// The waiting listener, taken off the renderer (nullptr: none, or its owner is gone).
     VisibilityListener* TakeListener();
 
@@ -101,6 +108,9 @@ private:
     mutable std::uint32_t filterVersion_ = 0;
     mutable bool filterLooked_ = false;
     bool visible_ = false;
+    bool inScene_ = false;          // in the scene's registry (not in a group)
+    RenderGroup* group_ = nullptr;  // culled with this group instead
+    std::int32_t groupSlot_ = -1;   // in group_->members_
     Ref<Component> listenerOwner_;
     VisibilityListener* listener_ = nullptr;  // valid while listenerOwner_ is live
 };

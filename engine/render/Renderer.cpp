@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 
@@ -25,6 +26,8 @@ constexpr int kTransparentQueue = 3000;
 // How far beyond the view a renderer with a listener is looked at (metres, added
 // to twice its size on every side): a pose written then may move a limb that far.
 constexpr float kListenerMargin = 1.0f;
+// Added to a RenderGroup's sphere (metres): the sphere is tested as a box around it.
+constexpr float kGroupMargin = 0.25f;
 
 /// The six planes of a view (inward normals, normalised) from its
 /// projection-times-view matrix.
@@ -261,12 +264,38 @@ void Renderer::CollectItems(const FrameSetup& setup)
     // for each one's memory (then its object's and its node's) a few renderers
     // ahead, so the waits overlap.
     walk_.clear();
-    for (MeshRenderer* r : scene_->Enabled<MeshRenderer>()) walk_.push_back(r);
+    size_t all = scene_->Enabled<MeshRenderer>().size();
+    for (const RenderGroup* g : scene_->Enabled<RenderGroup>()) all += g->members_.size();
     // Room for every renderer (and its shadow) in view at once: how many are culled changes from frame
     // to frame, and reaching a new peak must not allocate in the middle of play.
-    if (items_.capacity() < walk_.size()) items_.reserve(walk_.size() * 2);
-    if (order_.capacity() < walk_.size()) order_.reserve(walk_.size() * 2);
-    if (shadowMatrices_.capacity() < walk_.size()) shadowMatrices_.reserve(walk_.size() * 2);
+    if (walk_.capacity() < all) walk_.reserve(all * 2);
+    if (items_.capacity() < all) items_.reserve(all * 2);
+    if (order_.capacity() < all) order_.reserve(all * 2);
+    if (shadowMatrices_.capacity() < all) shadowMatrices_.reserve(all * 2);
+    // A batch holds one instance per renderer at most.
+    if (matrices_.capacity() < all) matrices_.reserve(all * 2);
+    for (MeshRenderer* r : scene_->Enabled<MeshRenderer>()) walk_.push_back(r);
+    // A group wholly out of view (its shadows and a late pose included) skips its
+    // renderers; their visible flags go down once, when it leaves the view.
+    const float groupSpread = shadowsEnabled ? std::max(1.0f, shadowScale) : 1.0f;
+    for (RenderGroup* g : scene_->Enabled<RenderGroup>()) {
+        bool near = true;
+        if (g->radius > 0.0f && std::isfinite(g->radius)) {
+            const glm::mat4& m = g->GetNode().LocalToWorldMatrix();
+            const float scale =
+                std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+            const float reach = g->radius * scale * groupSpread + kGroupMargin;
+            near =
+                !std::isfinite(reach) || frustum.Touches(glm::vec3(m * glm::vec4(g->center, 1.0f)), glm::vec3(reach));
+        }
+        if (near) {
+            g->culled_ = false;
+            walk_.insert(walk_.end(), g->members_.begin(), g->members_.end());
+        } else if (!g->culled_) {
+            g->culled_ = true;
+            for (MeshRenderer* r : g->members_) r->visible_ = false;
+        }
+    }
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < walk_.size(); ++i) {
         if (i + kAhead < walk_.size()) {

@@ -5,9 +5,10 @@
 // A frame: the scene's main camera (Camera::Main), its light (the first enabled
 // Light) and RenderSettings (fog, ambient, sky) make the FrameSetup; then, taken
 // from the scene's registry of enabled components (Scene::Enabled, in the order
+// they were enabled, then those of each RenderGroup in view, the groups in the order
 // they were enabled; that order breaks every tie below), the mesh renderers whose
 // world box (the mesh bounds through the world matrix) reaches into the
-// camera's view; the others are culled, and each renderer's IsVisible tells which
+// camera's view; the others (and every renderer of a group out of view) are culled, and each renderer's IsVisible tells which
 // it was (a renderer waiting with a VisibilityListener is told first, when it is
 // within a margin of the view, so that what it shows is up to date when looked at):
 //   1. opaque meshes (render queue below 3000), grouped by material, mesh,

@@ -1,6 +1,7 @@
 // The renderer on the null device: batching by material, mesh and sub-mesh, the
 // drawing order, blob shadows, what is left out, lines, particles and the frame
 // setup.
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
@@ -402,6 +404,74 @@ TEST_F(RendererTest, TheMeshFilterIsFoundAgainWhenTheComponentsChange)
     renderer->Render();
     ASSERT_EQ(CallsOf(Kind::Batch).size(), 1u);
     EXPECT_EQ(CallsOf(Kind::Batch)[0].meshId, box->GetMesh()->Id());
+}
+
+TEST_F(RendererTest, ARenderGroupCullsItsRenderersTogetherAndTheyFollowItsEnablingAndMoves)
+{
+    auto m = std::make_shared<engine::Material>();
+    engine::Scene& scene = app.GetScene();
+    engine::Object* root = scene.CreateObject("Character");
+    auto* group = root->AddComponent<engine::RenderGroup>();
+    auto* torso = Add(PrimitiveType::Box, m, {0, 1, 0});
+    auto* arm = Add(PrimitiveType::Box, m, {0.5f, 1, 0});
+    torso->GetNode().SetParent(&root->GetNode());
+    arm->GetNode().SetParent(&root->GetNode());
+    auto drawn = [&] {
+        renderer->Render();
+        return device->LastFrameStats().instances;
+    };
+    EXPECT_EQ(group->Members().size(), 2u);  // moved under it while live
+    EXPECT_EQ(drawn(), 2);
+    EXPECT_TRUE(arm->IsVisible());
+
+    // Behind the camera the whole group is skipped and reads as not visible.
+    root->GetNode().SetPosition({0, 0, -30});
+    EXPECT_EQ(drawn(), 0);
+    EXPECT_FALSE(torso->IsVisible());
+    EXPECT_FALSE(arm->IsVisible());
+
+    // A limb moved out from under the group is culled on its own again.
+    arm->GetNode().SetParent(nullptr);
+    arm->GetNode().SetPosition({0, 0, 0});
+    EXPECT_EQ(group->Members().size(), 1u);
+    EXPECT_EQ(drawn(), 1);
+    EXPECT_TRUE(arm->IsVisible());
+    arm->GetNode().SetParent(&root->GetNode());  // and back: skipped with the group
+    EXPECT_EQ(drawn(), 0);
+    EXPECT_FALSE(arm->IsVisible());
+
+    // A sphere that misses its renderers hides them while enabled; disabled, the
+    // group lets them go back to being culled one by one.
+    root->GetNode().SetPosition({0, 0, 0});
+    group->center = {0, 0, -100};
+    group->radius = 0.5f;
+    EXPECT_EQ(drawn(), 0);
+    group->SetEnabled(false);
+    EXPECT_TRUE(group->Members().empty());
+    EXPECT_EQ(drawn(), 2);
+    group->SetEnabled(true);  // takes them back
+    EXPECT_EQ(group->Members().size(), 2u);
+    EXPECT_EQ(drawn(), 0);
+    for (float radius :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        group->radius = radius;  // no usable sphere: culls nothing
+        EXPECT_EQ(drawn(), 2) << radius;
+    }
+
+    // Nested groups: a renderer belongs to the nearest one; a destroyed one leaves.
+    engine::Object* hand = scene.CreateObject("Hand", &arm->GetNode());
+    auto* inner = arm->GetObject().AddComponent<engine::RenderGroup>();
+    EXPECT_EQ(inner->Members().size(), 1u);  // the arm itself
+    EXPECT_EQ(group->Members().size(), 1u);
+    auto* finger = Add(PrimitiveType::Box, m, {0, 0, 0});
+    finger->GetNode().SetParent(&hand->GetNode());
+    EXPECT_EQ(inner->Members().size(), 2u);
+    engine::Destroy(&finger->GetObject());
+    app.Step(1.0 / 60);
+    EXPECT_EQ(inner->Members().size(), 1u);
+    engine::Destroy(root);
+    app.Step(1.0 / 60);
+    EXPECT_EQ(drawn(), 0);
 }
 
 }  // namespace
