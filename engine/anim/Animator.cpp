@@ -197,6 +197,17 @@ void Animator::Bind()
     params_.reserve(c->parameters.size());
     for (const auto& p : c->parameters) params_.push_back(Param{StringToHash(p.name), p.type, 0, 0, false});
 
+    // Room for the lists at once (a crowd binds thousands of copies in a row); the
+    // bindings get at least the largest clip's count, which they never undercut.
+    size_t tracks = 0, largest = 0;
+    for (const AnimationClip& clip : c->clips) {
+        tracks += clip.tracks.size();
+        largest = std::max(largest, clip.tracks.size());
+    }
+    clipFirstTrack_.reserve(c->clips.size());
+    clipLength_.reserve(c->clips.size());
+    trackBinding_.reserve(tracks);
+    bindings_.reserve(largest);
     Node& root = GetNode();
     for (const AnimationClip& clip : c->clips) {
         clipFirstTrack_.push_back(static_cast<int>(trackBinding_.size()));
@@ -237,10 +248,13 @@ void Animator::Bind()
             stateWaitsExitTime_[static_cast<size_t>(t.fromIndex)] = 1;
     }
     if (cullWhenHidden) {
-        std::vector<MeshRenderer*> found;
+        // Kept from one bind to the next (the search runs no game code).
+        static std::vector<MeshRenderer*> found;
+        found.clear();
         GetObject().GetComponentsInChildren(found, true);
         renderers_.reserve(found.size());
         for (MeshRenderer* r : found) renderers_.emplace_back(r);
+        found.clear();
     }
     ResetToDefault();
 }

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -79,7 +80,8 @@ public:
     std::uint64_t Add(Handler handler)
     {
         std::uint64_t id = ++nextId_;
-        handlers_.push_back(Entry{id, std::move(handler), false});
+        if (!handlers_) handlers_.emplace();
+        handlers_->push_back(Entry{id, std::move(handler), false});
         return id;
     }
     /// Adds a handler held by the returned token.
@@ -95,13 +97,14 @@ public:
     /// Removes the handler with this id; returns false when there is none.
     bool Remove(std::uint64_t id)
     {
-        for (auto& e : handlers_) {
+        if (!handlers_) return false;
+        for (auto& e : *handlers_) {
             if (e.id == id && !e.removed) {
                 if (firing_) {
                     e.removed = true;  // compacted after the fire
                     dirty_ = true;
                 } else {
-                    std::erase_if(handlers_, [id](const Entry& x) { return x.id == id; });
+                    std::erase_if(*handlers_, [id](const Entry& x) { return x.id == id; });
                 }
                 return true;
             }
@@ -110,17 +113,19 @@ public:
     }
     void Clear()
     {
+        if (!handlers_) return;
         if (firing_) {
-            for (auto& e : handlers_) e.removed = true;
+            for (auto& e : *handlers_) e.removed = true;
             dirty_ = true;
         } else {
-            handlers_.clear();
+            handlers_->clear();
         }
     }
     size_t Count() const
     {
+        if (!handlers_) return 0;
         size_t n = 0;
-        for (auto& e : handlers_)
+        for (auto& e : *handlers_)
             if (!e.removed) ++n;
         return n;
     }
@@ -128,20 +133,21 @@ public:
 
     void Invoke(Args... args)
     {
-        if (handlers_.empty()) return;
-        const size_t n = handlers_.size();
+        if (!handlers_ || handlers_->empty()) return;
+        std::deque<Entry>& handlers = *handlers_;
+        const size_t n = handlers.size();
         ++firing_;
         for (size_t i = 0; i < n; ++i) {
             // Index access: a handler added during the fire invalidates the deque's
             // iterators (not its elements); those past `n` wait for the next fire.
-            if (handlers_[i].removed) continue;
+            if (handlers[i].removed) continue;
             // A handler that removes itself is only flagged, so the callable stays
             // alive until the fire ends.
-            handlers_[i].fn(args...);
+            handlers[i].fn(args...);
         }
         --firing_;
         if (firing_ == 0 && dirty_) {
-            std::erase_if(handlers_, [](const Entry& x) { return x.removed; });
+            std::erase_if(handlers, [](const Entry& x) { return x.removed; });
             dirty_ = false;
         }
     }
@@ -155,7 +161,10 @@ private:
         Handler fn;
         bool removed;
     };
-    std::deque<Entry> handlers_;  // deque: adding during a fire never moves a running handler
+    // A deque: adding during a fire never moves a running handler. Made on the first
+    // Add, since a default deque allocates and most events of a crowd's components
+    // never get a handler.
+    std::optional<std::deque<Entry>> handlers_;
     std::uint64_t nextId_ = 0;
     int firing_ = 0;
     bool dirty_ = false;

@@ -22,9 +22,26 @@ struct Pair {
     const TypeInfo* type;
 };
 
+}  // namespace
+
+/// Makes the copy's objects with their lists sized from the source's at once.
+struct detail::CopyBuilder {
+    static Object* Create(const Object& src, Node* parentCopy)
+    {
+        size_t children = 0;
+        for (const Node* child : src.GetNode().Children())
+            if (!child->GetObject().IsDestroying()) ++children;
+        // Room for the children and for the few more the scene gives every node that
+        // has some when the copy is adopted (Scene::ReserveChildHeadroom), in one go.
+        if (children) children += Scene::kChildHeadroom;
+        return Object::CreateWithRoom(std::string(), nullptr, parentCopy, src.Components().size(), children);
+    }
+};
+
+namespace {
 Object* CloneTree(const Object& src, Node* parentCopy, CloneContext& ctx, std::vector<Pair>& pairs)
 {
-    Object* dst = Object::Create(std::string(), nullptr, parentCopy);
+    Object* dst = detail::CopyBuilder::Create(src, parentCopy);
     ctx.Add(&src, dst);
     pairs.push_back(Pair{&src, dst, nullptr});
     const Node& sn = src.GetNode();

@@ -36,11 +36,17 @@ struct Scratch {
 
 Object* Object::Create(std::string name, Scene* scene, Node* parent)
 {
+    return CreateWithRoom(std::move(name), scene, parent, 1, 0);
+}
+
+Object* Object::CreateWithRoom(std::string name, Scene* scene, Node* parent, size_t components, size_t children)
+{
     auto* o = new Object();
     o->name_ = std::move(name);
-    o->node_ = new Node();
     o->node_->object_ = o;
     o->node_->Component::node_ = o->node_;
+    o->components_.reserve(components);
+    if (children) o->node_->children_.reserve(children);
     o->components_.push_back(o->node_);
     if (parent) scene = parent->GetObject().scene_;
     o->scene_ = scene;
@@ -58,7 +64,9 @@ Object* Object::Create(std::string name, Scene* scene, Node* parent)
 
 Object::~Object()
 {
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it) delete *it;
+    // The others, last first; the Node goes with the object's own members.
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        if (*it != node_) delete *it;
 }
 
 void Object::Attach(Component* c)

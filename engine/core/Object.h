@@ -25,6 +25,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+struct CopyBuilder;
+}
 
 class Object final : public EngineObject {
 public:
@@ -142,8 +145,13 @@ private:
     friend void Destroy(Component*);
     friend void DestroyImmediate(Object*);
     friend class Node;
+    friend struct detail::CopyBuilder;
     Object() = default;
     ~Object() override;
+
+    /// Create, with room for `components` components (the Node included) and
+    /// `children` children made at once (copies know both ahead).
+    static Object* CreateWithRoom(std::string name, Scene* scene, Node* parent, size_t components, size_t children);
 
     static const char* CheckLayer(const int& layer)
     {
@@ -171,8 +179,11 @@ private:
     int layer_ = 0;
     inline static std::uint64_t layerChanges_ = 0;
     Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
-    std::vector<Component*> components_;  // owned; the Node first
+    // The Node lives inside its object (one allocation for the two); it is still the
+    // first entry of components_, which owns the others.
+    Node nodeStorage_;
+    Node* node_ = &nodeStorage_;
+    std::vector<Component*> components_;  // the Node first (held in nodeStorage_), then owned ones
     std::uint32_t componentsVersion_ = 0;
 };
 

@@ -74,10 +74,9 @@ Object* Scene::Find(std::string_view path) const
 // then do not grow during play.
 void Scene::ReserveChildHeadroom(Node& node)
 {
-    constexpr size_t kHeadroom = 8;
     std::vector<Node*>& children = node.children_;
     if (children.empty()) return;
-    if (children.capacity() < children.size() + kHeadroom) children.reserve(children.size() + kHeadroom);
+    if (children.capacity() < children.size() + kChildHeadroom) children.reserve(children.size() + kChildHeadroom);
     for (Node* child : children) ReserveChildHeadroom(*child);
 }
 

@@ -122,6 +122,8 @@ public:
     void SendApplicationQuit();
 
     size_t ObjectCount() const { return objectCount_; }
+    /// Children an adopted node with children has room for beyond its own (Adopt).
+    static constexpr size_t kChildHeadroom = 8;
     /// Components entered in the list now (those that left it are not counted).
     size_t ListSize(HookList list) const;
 

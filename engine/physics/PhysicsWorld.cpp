@@ -262,8 +262,10 @@ PhysicsWorld::Impl::~Impl()
         btBroadphasePair& p = cache->getOverlappingPairArray()[cache->getNumOverlappingPairs() - 1];
         cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, dispatcher.get());
     }
-    for (auto& o : objects)
-        if (o->inWorld) world->removeRigidBody(o->body.get());
+    // Then the world itself, while its bodies still live: it frees each one's
+    // broadphase proxy on its way out. Taking the bodies out one by one first would
+    // search Bullet's list of moving bodies for each (quadratic in a crowd).
+    world.reset();
     objects.clear();
 }
 

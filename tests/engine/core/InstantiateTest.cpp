@@ -278,5 +278,31 @@ TEST_F(InstantiateTest, ADetachedCopyStaysOutsideAnySceneAndRunsNoHooks)
     EXPECT_EQ(engine::Instantiate(static_cast<engine::Object*>(nullptr)), nullptr);
 }
 
+// A copy's child lists are sized from its source at once: they hold the live
+// children only (one being destroyed is not copied) and keep the room every adopted
+// node with children gets, so effects hung under a copy in play do not move them.
+TEST_F(InstantiateTest, ACopysChildListsHoldItsLiveChildrenWithRoomForMore)
+{
+    engine::Object* src = scene.CreateObject("Src");
+    engine::Object* body = scene.CreateObject("Body", &src->GetNode());
+    for (const char* name : {"A", "B", "C"}) scene.CreateObject(name, &body->GetNode());
+    engine::Destroy(&body->GetNode().Find("B")->GetObject());
+    engine::Object* copy = engine::Instantiate(src);
+    engine::Node* copyBody = copy->GetNode().Find("Body");
+    ASSERT_NE(copyBody, nullptr);
+    ASSERT_EQ(copyBody->ChildCount(), 2u);
+    EXPECT_EQ(copyBody->GetChild(0)->GetObject().GetName(), "A");
+    EXPECT_EQ(copyBody->GetChild(1)->GetObject().GetName(), "C");
+    for (engine::Node* n : {&copy->GetNode(), copyBody}) {
+        const engine::Node* const* before = n->Children().data();
+        const size_t had = n->ChildCount();
+        for (size_t i = 0; i < engine::Scene::kChildHeadroom; ++i) scene.CreateObject("Fx", n);
+        EXPECT_EQ(n->Children().data(), before) << n->GetObject().GetName();
+        EXPECT_EQ(n->ChildCount(), had + engine::Scene::kChildHeadroom);
+    }
+    Step();  // the destroyed child goes; the source keeps its other two
+    EXPECT_EQ(body->GetNode().ChildCount(), 2u);
+}
+
 }  // namespace
 }  // namespace engine_test
