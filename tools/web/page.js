@@ -1,0 +1,199 @@
+'use strict';
+// The game's page as the test and the benchmarks see it: its test hooks on `Module`,
+// input through the DevTools protocol (Input.dispatchTouchEvent / dispatchMouseEvent),
+// and the saved record read straight from IndexedDB, where IDBFS keeps the data folder.
+//
+// Hooks the page offers (the ones marked optional are used when present):
+//   Module.tfStep(n)           runs n frames of the game now (animation frames are
+//                              throttled in headless Chromium, so the test steps them)
+//   Module.tfRunner()          optional: the runner's position {x, y, z}
+//   Module.tfSavedLevel()      optional: the saved level index as the game holds it
+//   Module.tfSetLevel(n)       optional: makes n the saved level and saves (and syncs)
+const pixels = require('./pixels');
+
+const START_TIMEOUT_MS = 180000; // download, compile and start under SwiftShader
+const WAIT_TIMEOUT_MS = 60000;
+const POLL_MS = 100;
+
+function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+function attach(page, errors) {
+  let cdp = null;
+  const session = async () => {
+    if (!cdp) cdp = await page.context().newCDPSession(page);
+    return cdp;
+  };
+
+  /// Polls `fn` in the page until it returns something truthy; a page error ends the
+  /// wait at once with that error.
+  async function waitFor(fn, arg, what, timeoutMs = WAIT_TIMEOUT_MS) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const pageError = errors.find((e) => e.startsWith('page error'));
+      if (pageError) throw new Error(`${pageError} (while waiting for ${what})`);
+      const v = await page.evaluate(fn, arg);
+      if (v) return v;
+      if (Date.now() > end) throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
+      await sleep(POLL_MS);
+    }
+  }
+
+  async function open(url, timeoutMs = START_TIMEOUT_MS) {
+    await page.goto(url, { waitUntil: 'load', timeout: timeoutMs });
+    await waitFor(() => typeof Module === 'object' && typeof Module.tfStep === 'function', null,
+      'the game to start (Module.tfStep)', timeoutMs);
+  }
+
+  const hasHook = (name) => page.evaluate((n) => typeof Module[n] === 'function', name);
+  const step = (n) => page.evaluate((k) => { Module.tfStep(k); }, n);
+  const runner = () => page.evaluate(() => (typeof Module.tfRunner === 'function' ? Module.tfRunner() : null));
+
+  async function describe() {
+    return page.evaluate(() => {
+      const c = document.querySelector('canvas');
+      const gl = c && c.getContext('webgl2');
+      const hooks = Object.keys(Module).filter((k) => /^tf/.test(k)).join(', ');
+      return `canvas ${c ? c.width + 'x' + c.height : 'none'}, WebGL 2 ${gl ? 'yes' : 'no'}; hooks ${hooks}`;
+    });
+  }
+
+  async function touch(type, x, y) {
+    const s = await session();
+    await s.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+    });
+  }
+
+  async function mouse(type, x, y) {
+    const s = await session();
+    await s.send('Input.dispatchMouseEvent', {
+      type, x, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1,
+    });
+  }
+
+  /// A drag from (x0, y) to (x1, y) in `moves` moves, with `framesPerMove` frames run
+  /// after each event so that the game reads them as a player's drag.
+  async function drag(kind, x0, x1, y, moves = 12, framesPerMove = 2) {
+    const [down, move, up] = kind === 'touch'
+      ? ['touchStart', 'touchMove', 'touchEnd'] : ['mousePressed', 'mouseMoved', 'mouseReleased'];
+    const send = kind === 'touch' ? touch : mouse;
+    await send(down, x0, y);
+    await step(framesPerMove);
+    for (let i = 1; i <= moves; ++i) {
+      await send(move, x0 + ((x1 - x0) * i) / moves, y);
+      await step(framesPerMove);
+    }
+    await send(up, x1, y);
+    await step(framesPerMove);
+  }
+
+  /// Taps "TAP TO PLAY", lets the run start, then drags right with a touch and left
+  /// with the mouse. { ok, why }.
+  async function playAndSteer(shot, minMove = 0.25) {
+    const vw = page.viewportSize().width;
+    const vh = page.viewportSize().height;
+    await touch('touchStart', vw / 2, vh * 0.87);
+    await step(2);
+    await touch('touchEnd', vw / 2, vh * 0.87);
+    await step(30);
+    const withHook = await hasHook('tfRunner');
+    const before = await shot(page, 'web-play.png');
+    const p0 = await runner();
+    await drag('touch', vw * 0.35, vw * 0.7, vh * 0.7);
+    const p1 = await runner();
+    const afterTouch = await shot(page, 'web-touch-drag.png');
+    await drag('mouse', vw * 0.7, vw * 0.35, vh * 0.7);
+    const p2 = await runner();
+    await shot(page, 'web-mouse-drag.png');
+    if (withHook && p0 && p1 && p2) {
+      const dTouch = p1.x - p0.x;
+      const dMouse = p2.x - p1.x;
+      const f = (p) => `(${p.x.toFixed(2)}, ${(p.z ?? 0).toFixed(2)})`;
+      const moved = `runner ${f(p0)} -> touch drag ${f(p1)} -> mouse drag ${f(p2)}`;
+      if (Math.abs(dTouch) < minMove) return { ok: false, why: `the touch drag moved the runner ${dTouch.toFixed(2)} sideways (at least ${minMove}): ${moved}` };
+      if (Math.abs(dMouse) < minMove) return { ok: false, why: `the mouse drag moved the runner ${dMouse.toFixed(2)} sideways (at least ${minMove}): ${moved}` };
+      if (Math.sign(dTouch) === Math.sign(dMouse)) return { ok: false, why: `drags the opposite way moved the runner the same way: ${moved}` };
+      return { ok: true, why: moved };
+    }
+    // No position hook: the runner's part of the frame (the lower middle) must change.
+    const area = { x0: 0.2, y0: 0.55, x1: 0.8, y1: 0.9 };
+    const changed = pixels.changedFraction(before, afterTouch, area);
+    return {
+      ok: changed > 0.02,
+      why: `no Module.tfRunner: ${(changed * 100).toFixed(1)}% of the runner's area changed with the touch drag (more than 2% expected)`,
+    };
+  }
+
+  /// The saved level index in the IDBFS store: the first "save.json" of any database's
+  /// FILE_DATA store, parsed; { level, key } or null when there is none yet.
+  const savedLevelInIdb = () => page.evaluate(async () => {
+    const dbs = indexedDB.databases ? await indexedDB.databases() : [];
+    for (const { name } of dbs) {
+      const db = await new Promise((ok, fail) => {
+        const r = indexedDB.open(name);
+        r.onsuccess = () => ok(r.result);
+        r.onerror = () => fail(r.error);
+      });
+      try {
+        if (!db.objectStoreNames.contains('FILE_DATA')) continue;
+        const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
+        const keys = await new Promise((ok) => { const r = store.getAllKeys(); r.onsuccess = () => ok(r.result); });
+        const key = keys.find((k) => /(^|\/)save\.json$/.test(String(k)));
+        if (!key) continue;
+        const rec = await new Promise((ok) => {
+          const r = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+          r.onsuccess = () => ok(r.result);
+        });
+        if (!rec || !rec.contents) continue;
+        const saved = JSON.parse(new TextDecoder().decode(rec.contents));
+        const keysOf = (saved.inventory && saved.inventory.keys) || [];
+        const i = keysOf.findIndex((k) => k.type === 11 && !k.id);
+        return { level: i >= 0 ? saved.inventory.values[i] : 0, key: `${name}:${key}` };
+      } finally {
+        db.close();
+      }
+    }
+    return null;
+  });
+
+  const savedLevelInGame = () => page.evaluate(() => (typeof Module.tfSavedLevel === 'function' ? Module.tfSavedLevel() : null));
+
+  /// Changes the saved level, waits for it to reach IndexedDB, reloads, and checks the
+  /// game starts on it. { ok, why }.
+  async function savedLevelSurvivesReload() {
+    if (!(await hasHook('tfSetLevel'))) return { ok: false, why: 'the page has no Module.tfSetLevel to change the saved level' };
+    const before = (await savedLevelInGame()) ?? ((await savedLevelInIdb()) || { level: 0 }).level;
+    const target = Number(before) + 3;
+    await page.evaluate((n) => Module.tfSetLevel(n), target);
+    // The save goes to IndexedDB asynchronously (the page syncs after each save).
+    let stored = null;
+    const end = Date.now() + WAIT_TIMEOUT_MS;
+    for (;;) {
+      await step(1); // a sync may wait for the next frame
+      stored = await savedLevelInIdb();
+      if (stored && stored.level === target) break;
+      if (Date.now() > end) {
+        return { ok: false, why: `saved level ${target} did not reach IndexedDB in ${WAIT_TIMEOUT_MS / 1000} s (it holds ${stored ? stored.level : 'no save.json'})` };
+      }
+      await sleep(POLL_MS);
+    }
+    await page.reload({ waitUntil: 'load', timeout: START_TIMEOUT_MS });
+    await waitFor(() => typeof Module === 'object' && typeof Module.tfStep === 'function', null,
+      'the game to start again after the reload', START_TIMEOUT_MS);
+    await step(2);
+    const after = await savedLevelInGame();
+    const afterIdb = await savedLevelInIdb();
+    const seen = after ?? (afterIdb ? afterIdb.level : null);
+    return {
+      ok: seen === target,
+      why: `saved level ${before} -> ${target} (in ${stored.key}); after the reload the game holds ${after ?? 'n/a'}, IndexedDB ${afterIdb ? afterIdb.level : 'nothing'}`,
+    };
+  }
+
+  return { open, describe, step, runner, drag, touch, mouse, waitFor, hasHook, playAndSteer, savedLevelInIdb, savedLevelInGame, savedLevelSurvivesReload };
+}
+
+module.exports = { attach, sleep };

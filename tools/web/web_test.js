@@ -1,0 +1,136 @@
+'use strict';
+// The browser build's end-to-end test in headless Chromium (run by tools/web/web_test.sh,
+// which serves the site and makes the desktop reference frame):
+//
+//   node tools/web/web_test.js --url URL --desktop DESKTOP.png [--out DIR] [--frames N]
+//
+//   1. the page loads, the game starts with no page error and no console error, and
+//      its main menu, stepped N frames by hand (headless Chromium throttles animation
+//      frames), has the colours of the desktop frame of the same scene and seed:
+//      per-channel mean and standard deviation and a coarse histogram over the 3D view;
+//   2. a tap starts the run, and a touch drag, then a mouse drag the other way, move
+//      the runner sideways (read through the page's hook when it has one, else seen
+//      as pixels that change in the runner's part of the frame);
+//   3. progress that changes the saved level reaches IndexedDB and survives a reload.
+//
+// Each check prints one line, "web-test: PASS ..." or "web-test: FAIL ...: why", and the
+// run ends with "N passed, M failed". Screenshots go to --out (build-web/test).
+const fs = require('fs');
+const path = require('path');
+const { launch } = require('./browser');
+const { decodePng } = require('./png');
+const pixels = require('./pixels');
+const page_ = require('./page');
+
+// Within these the two frames are the same picture (see tools/web/README.md for the
+// measurements they come from): mean of a channel, its standard deviation (0-255), and
+// the fraction of pixels in other histogram bins.
+const TOLERANCE = { mean: 8, sd: 8, hist: 0.12 };
+// A drag of a third of the screen moves the runner by at least this much (world units).
+const MIN_RUNNER_MOVE = 0.25;
+
+function parseArgs(argv) {
+  const out = { url: '', desktop: '', out: 'build-web/test', frames: 60, timeout: 600 };
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const v = () => {
+      if (i + 1 >= argv.length) throw new Error(`${a} expects a value`);
+      return argv[++i];
+    };
+    if (a === '--url') out.url = v();
+    else if (a === '--desktop') out.desktop = v();
+    else if (a === '--out') out.out = v();
+    else if (a === '--frames') out.frames = Number(v());
+    else if (a === '--timeout') out.timeout = Number(v());
+    else throw new Error(`unknown argument ${a}`);
+  }
+  if (!out.url) throw new Error('--url is required');
+  if (!out.desktop) throw new Error('--desktop is required');
+  if (!(out.frames > 0)) throw new Error('--frames expects a positive number');
+  return out;
+}
+
+async function main() {
+  const opt = parseArgs(process.argv.slice(2));
+  fs.mkdirSync(opt.out, { recursive: true });
+  const started = Date.now();
+  const results = [];
+  const report = (name, ok, why) => {
+    results.push(ok);
+    console.log(ok ? `web-test: PASS ${name}${why ? ': ' + why : ''}` : `web-test: FAIL ${name}: ${why}`);
+  };
+  const shot = async (page, name) => {
+    const file = path.join(opt.out, name);
+    await page.screenshot({ path: file, timeout: 30000 });
+    return decodePng(fs.readFileSync(file), file);
+  };
+
+  const consoleLog = fs.createWriteStream(path.join(opt.out, 'console.log'));
+  const b = await launch({ log: (line) => consoleLog.write(line + '\n') });
+  // Whatever happens below, the browser goes (and its profile folder with it).
+  const watchdog = setTimeout(async () => {
+    console.log(`web-test: FAIL the whole test took over ${opt.timeout} s`);
+    await b.close();
+    process.exit(1);
+  }, opt.timeout * 1000);
+  try {
+    const game = page_.attach(b.page, b.errors);
+    const ua = await b.page.evaluate(() => navigator.userAgent);
+    console.log(`web-test: ${b.executablePath}: ${ua}`);
+
+    // 1. Load, start, the main menu.
+    const t0 = Date.now();
+    try {
+      await game.open(opt.url);
+    } catch (e) {
+      report('the game starts', false, e.message);
+      throw e;
+    }
+    const info = await game.describe();
+    report('the game starts', b.errors.length === 0,
+      b.errors.length ? b.errors.slice(0, 3).join(' | ') : `${((Date.now() - t0) / 1000).toFixed(1)} s to the hook; ${info}`);
+
+    await game.step(opt.frames);
+    const web = await shot(b.page, 'web-menu.png');
+    const desk = decodePng(fs.readFileSync(opt.desktop), opt.desktop);
+    if (web.width !== desk.width || web.height !== desk.height) {
+      report('the main menu has the desktop\'s colours', false,
+        `web frame ${web.width}x${web.height}, desktop frame ${desk.width}x${desk.height}`);
+    } else {
+      const view = pixels.compare(pixels.stats(web, pixels.VIEW_3D), pixels.stats(desk, pixels.VIEW_3D), TOLERANCE);
+      const whole = pixels.compare(pixels.stats(web, pixels.WHOLE), pixels.stats(desk, pixels.WHOLE), TOLERANCE);
+      console.log(`web-test: 3D view: ${view.line}`);
+      console.log(`web-test: whole frame: ${whole.line}`);
+      report('the main menu has the desktop\'s colours', view.ok,
+        view.ok ? `3D view within tolerance` : `3D view off: ${view.bad.join(', ')} (web minus desktop)`);
+    }
+    const menuErrors = b.errors.length;
+
+    // 2. Tap to play, then steer.
+    const steer = await game.playAndSteer(shot);
+    report('a drag moves the runner', steer.ok, steer.why);
+
+    // 3. Saved level across a reload.
+    const saved = await game.savedLevelSurvivesReload();
+    report('a reload keeps the saved level', saved.ok, saved.why);
+
+    report('no page or console error while playing', b.errors.length === 0,
+      b.errors.length ? `${b.errors.length} (${b.errors.length - menuErrors} after the menu): ${b.errors.slice(0, 3).join(' | ')}`
+        : 'none');
+  } catch (e) {
+    report('the test ran to its end', false, e.message.split('\n')[0]);
+  } finally {
+    clearTimeout(watchdog);
+    await b.close();
+    consoleLog.end();
+  }
+  const passed = results.filter((r) => r).length;
+  console.log(`web-test: ${((Date.now() - started) / 1000).toFixed(1)} s in the browser; screenshots in ${opt.out}`);
+  console.log(`${passed} passed, ${results.length - passed} failed`);
+  process.exit(passed === results.length ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.log(`web-test: FAIL ${e.message.split('\n')[0]}`);
+  process.exit(1);
+});
