@@ -90,7 +90,10 @@ async function launch({ timeoutMs = 60000, log = () => {} } = {}) {
     log(line);
     // Chromium asks every site for /favicon.ico; a site without one is not at fault.
     const favicon = /\/favicon\.ico$/.test((m.location() || {}).url || '');
-    if (m.type() === 'error' && !favicon) errors.push(`console error: ${m.text()}`);
+    // The game logs every line on stderr, which the page prints as console errors:
+    // its "[info]" and "[warning]" lines are not errors.
+    const gameNote = /^\[(info|warning|debug)\] /.test(m.text());
+    if (m.type() === 'error' && !favicon && !gameNote) errors.push(`console error: ${m.text()}`);
   });
   page.on('requestfailed', (r) => {
     // A reload cancels the previous page's downloads: not a failure of the site.

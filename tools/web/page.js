@@ -3,12 +3,14 @@
 // input through the DevTools protocol (Input.dispatchTouchEvent / dispatchMouseEvent),
 // and the saved record read straight from IndexedDB, where IDBFS keeps the data folder.
 //
-// Hooks the page offers (the ones marked optional are used when present):
+// What the page offers (web/index.html; the ones marked optional are used when present):
+//   ?args=A%20B                the game's command line (--seed S, --level N, --autoplay ...)
+//   Module.tfStarted           true once the game runs (the saved data read back)
 //   Module.tfStep(n)           runs n frames of the game now (animation frames are
 //                              throttled in headless Chromium, so the test steps them)
+//   Module.tfReadData(name)    the text of a file of the data folder (save.json), or null
+//   #overlay.error             the page's message when the game could not start or stopped
 //   Module.tfRunner()          optional: the runner's position {x, y, z}
-//   Module.tfSavedLevel()      optional: the saved level index as the game holds it
-//   Module.tfSetLevel(n)       optional: makes n the saved level and saves (and syncs)
 const pixels = require('./pixels');
 
 const START_TIMEOUT_MS = 180000; // download, compile and start under SwiftShader
@@ -21,6 +23,8 @@ function sleep(ms) {
 
 function attach(page, errors) {
   let cdp = null;
+  const navigations = [];
+  page.on('framenavigated', (f) => { if (f === page.mainFrame()) navigations.push(f.url()); });
   const session = async () => {
     if (!cdp) cdp = await page.context().newCDPSession(page);
     return cdp;
@@ -33,17 +37,38 @@ function attach(page, errors) {
     for (;;) {
       const pageError = errors.find((e) => e.startsWith('page error'));
       if (pageError) throw new Error(`${pageError} (while waiting for ${what})`);
-      const v = await page.evaluate(fn, arg);
+      let v = null;
+      try {
+        v = await page.evaluate(fn, arg);
+      } catch (e) {
+        // A document that is being replaced (the navigation that the wait is for) has
+        // no context to evaluate in: ask the next one.
+        if (!/Execution context was destroyed|Cannot find context|navigat/i.test(e.message)) throw e;
+      }
       if (v) return v;
       if (Date.now() > end) throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
       await sleep(POLL_MS);
     }
   }
 
-  async function open(url, timeoutMs = START_TIMEOUT_MS) {
-    await page.goto(url, { waitUntil: 'load', timeout: timeoutMs });
-    await waitFor(() => typeof Module === 'object' && typeof Module.tfStep === 'function', null,
-      'the game to start (Module.tfStep)', timeoutMs);
+  /// `base` with the game's command line `args` (an array) in the query.
+  const withArgs = (base, args) => {
+    const u = new URL(base);
+    u.search = args && args.length ? '?args=' + encodeURIComponent(args.join(' ')) : '';
+    return u.toString();
+  };
+
+  /// Loads the page and waits for the game to run; a page that shows its error
+  /// message (no WebGL 2, a failed start) ends the wait with that message.
+  async function open(base, args, timeoutMs = START_TIMEOUT_MS) {
+    await page.goto(withArgs(base, args), { waitUntil: 'load', timeout: timeoutMs });
+    const r = await waitFor(() => {
+      if (typeof Module !== 'object') return null;
+      const o = document.getElementById('overlay');
+      if (o && o.classList.contains('error')) return { failed: o.textContent.trim() };
+      return Module.tfStarted === true && typeof Module.tfStep === 'function' ? { started: true } : null;
+    }, null, 'the game to start (Module.tfStarted)', timeoutMs);
+    if (r.failed) throw new Error(`the page says: ${r.failed}`);
   }
 
   const hasHook = (name) => page.evaluate((n) => typeof Module[n] === 'function', name);
@@ -102,11 +127,26 @@ function attach(page, errors) {
     const withHook = await hasHook('tfRunner');
     const before = await shot(page, 'web-play.png');
     const p0 = await runner();
-    await drag('touch', vw * 0.35, vw * 0.7, vh * 0.7);
-    const p1 = await runner();
+    const navs = navigations.length;
+    const guarded = async (what, f) => {
+      try {
+        return await f();
+      } catch (e) {
+        // A drag the page does not keep for itself becomes the browser's gesture
+        // (history navigation, pull to refresh): the page is gone. Its navigation event
+        // may come after the failed call.
+        if (/Execution context was destroyed/.test(e.message) && navigations.length === navs)
+          await page.waitForEvent('framenavigated', { timeout: 5000 }).catch(() => {});
+        if (navigations.length > navs) throw new Error(`the ${what} navigated the page away (to ${navigations[navigations.length - 1]}): the browser took the gesture`);
+        throw e;
+      }
+    };
+    await guarded('touch drag', () => drag('touch', vw * 0.35, vw * 0.7, vh * 0.7));
+    const p1 = await guarded('touch drag', runner);
     const afterTouch = await shot(page, 'web-touch-drag.png');
-    await drag('mouse', vw * 0.7, vw * 0.35, vh * 0.7);
-    const p2 = await runner();
+    await guarded('mouse drag', () => drag('mouse', vw * 0.7, vw * 0.35, vh * 0.7));
+    const p2 = await guarded('mouse drag', runner);
+    if (navigations.length > navs) return { ok: false, why: `the drags navigated the page away (to ${navigations[navigations.length - 1]})` };
     await shot(page, 'web-mouse-drag.png');
     if (withHook && p0 && p1 && p2) {
       const dTouch = p1.x - p0.x;
@@ -159,20 +199,28 @@ function attach(page, errors) {
     return null;
   });
 
-  const savedLevelInGame = () => page.evaluate(() => (typeof Module.tfSavedLevel === 'function' ? Module.tfSavedLevel() : null));
+  /// The saved level index as the game's data folder holds it (null: no save.json).
+  const savedLevelInGame = () => page.evaluate(() => {
+    const text = typeof Module.tfReadData === 'function' ? Module.tfReadData('save.json') : null;
+    if (!text) return null;
+    const saved = JSON.parse(text);
+    const keys = (saved.inventory && saved.inventory.keys) || [];
+    const i = keys.findIndex((k) => k.type === 11 && !k.id);
+    return i >= 0 ? saved.inventory.values[i] : 0;
+  });
 
-  /// Changes the saved level, waits for it to reach IndexedDB, reloads, and checks the
-  /// game starts on it. { ok, why }.
-  async function savedLevelSurvivesReload() {
-    if (!(await hasHook('tfSetLevel'))) return { ok: false, why: 'the page has no Module.tfSetLevel to change the saved level' };
-    const before = (await savedLevelInGame()) ?? ((await savedLevelInIdb()) || { level: 0 }).level;
-    const target = Number(before) + 3;
-    await page.evaluate((n) => Module.tfSetLevel(n), target);
-    // The save goes to IndexedDB asynchronously (the page syncs after each save).
+  /// Starts the game on `level` (--level N, which saves it), waits for the save to
+  /// reach IndexedDB, loads the page again without it, and checks the game holds that
+  /// level. { ok, why }.
+  async function savedLevelSurvivesReload(base, args, shot) {
+    const before = (await savedLevelInIdb()) || { level: 0 };
+    const target = Number(before.level) + 4;
+    await open(base, [...args, '--level', String(target)]);
+    // The save reaches IndexedDB asynchronously (the page syncs after each save).
     let stored = null;
     const end = Date.now() + WAIT_TIMEOUT_MS;
     for (;;) {
-      await step(1); // a sync may wait for the next frame
+      await step(1);
       stored = await savedLevelInIdb();
       if (stored && stored.level === target) break;
       if (Date.now() > end) {
@@ -180,20 +228,18 @@ function attach(page, errors) {
       }
       await sleep(POLL_MS);
     }
-    await page.reload({ waitUntil: 'load', timeout: START_TIMEOUT_MS });
-    await waitFor(() => typeof Module === 'object' && typeof Module.tfStep === 'function', null,
-      'the game to start again after the reload', START_TIMEOUT_MS);
-    await step(2);
+    await open(base, args);
+    await step(30);
+    if (shot) await shot(page, 'web-menu-after-reload.png');
     const after = await savedLevelInGame();
     const afterIdb = await savedLevelInIdb();
-    const seen = after ?? (afterIdb ? afterIdb.level : null);
     return {
-      ok: seen === target,
-      why: `saved level ${before} -> ${target} (in ${stored.key}); after the reload the game holds ${after ?? 'n/a'}, IndexedDB ${afterIdb ? afterIdb.level : 'nothing'}`,
+      ok: after === target,
+      why: `saved level ${before.level} -> ${target} (in IndexedDB ${stored.key}); after the reload the game holds ${after}, IndexedDB ${afterIdb ? afterIdb.level : 'nothing'}`,
     };
   }
 
-  return { open, describe, step, runner, drag, touch, mouse, waitFor, hasHook, playAndSteer, savedLevelInIdb, savedLevelInGame, savedLevelSurvivesReload };
+  return { open, withArgs, describe, step, runner, drag, touch, mouse, waitFor, hasHook, playAndSteer, savedLevelInIdb, savedLevelInGame, savedLevelSurvivesReload };
 }
 
 module.exports = { attach, sleep };

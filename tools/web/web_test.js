@@ -2,7 +2,7 @@
 // The browser build's end-to-end test in headless Chromium (run by tools/web/web_test.sh,
 // which serves the site and makes the desktop reference frame):
 //
-//   node tools/web/web_test.js --url URL --desktop DESKTOP.png [--out DIR] [--frames N]
+//   node tools/web/web_test.js --url URL --desktop DESKTOP.png [--out DIR] [--frames N] [--seed S]
 //
 //   1. the page loads, the game starts with no page error and no console error, and
 //      its main menu, stepped N frames by hand (headless Chromium throttles animation
@@ -30,7 +30,7 @@ const TOLERANCE = { mean: 8, sd: 8, hist: 0.12 };
 const MIN_RUNNER_MOVE = 0.25;
 
 function parseArgs(argv) {
-  const out = { url: '', desktop: '', out: 'build-web/test', frames: 60, timeout: 600 };
+  const out = { url: '', desktop: '', out: 'build-web/test', frames: 60, seed: 7, timeout: 600 };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     const v = () => {
@@ -41,6 +41,7 @@ function parseArgs(argv) {
     else if (a === '--desktop') out.desktop = v();
     else if (a === '--out') out.out = v();
     else if (a === '--frames') out.frames = Number(v());
+    else if (a === '--seed') out.seed = Number(v());
     else if (a === '--timeout') out.timeout = Number(v());
     else throw new Error(`unknown argument ${a}`);
   }
@@ -73,15 +74,17 @@ async function main() {
     await b.close();
     process.exit(1);
   }, opt.timeout * 1000);
+  let phase = 'the start';
   try {
     const game = page_.attach(b.page, b.errors);
+    const args = ['--seed', String(opt.seed)];
     const ua = await b.page.evaluate(() => navigator.userAgent);
     console.log(`web-test: ${b.executablePath}: ${ua}`);
 
     // 1. Load, start, the main menu.
     const t0 = Date.now();
     try {
-      await game.open(opt.url);
+      await game.open(opt.url, args);
     } catch (e) {
       report('the game starts', false, e.message);
       throw e;
@@ -90,6 +93,7 @@ async function main() {
     report('the game starts', b.errors.length === 0,
       b.errors.length ? b.errors.slice(0, 3).join(' | ') : `${((Date.now() - t0) / 1000).toFixed(1)} s to the hook; ${info}`);
 
+    phase = 'the main menu';
     await game.step(opt.frames);
     const web = await shot(b.page, 'web-menu.png');
     const desk = decodePng(fs.readFileSync(opt.desktop), opt.desktop);
@@ -107,18 +111,21 @@ async function main() {
     const menuErrors = b.errors.length;
 
     // 2. Tap to play, then steer.
+    phase = 'the drags';
     const steer = await game.playAndSteer(shot);
     report('a drag moves the runner', steer.ok, steer.why);
 
     // 3. Saved level across a reload.
-    const saved = await game.savedLevelSurvivesReload();
+    phase = 'the reload';
+    const saved = await game.savedLevelSurvivesReload(opt.url, args, shot);
     report('a reload keeps the saved level', saved.ok, saved.why);
 
     report('no page or console error while playing', b.errors.length === 0,
       b.errors.length ? `${b.errors.length} (${b.errors.length - menuErrors} after the menu): ${b.errors.slice(0, 3).join(' | ')}`
         : 'none');
   } catch (e) {
-    report('the test ran to its end', false, e.message.split('\n')[0]);
+    report('the test ran to its end', false, `during ${phase}: ${e.message.split('\n')[0]}`);
+    if (process.env.WEB_TEST_DEBUG) console.log(e.stack);
   } finally {
     clearTimeout(watchdog);
     await b.close();

@@ -59,9 +59,8 @@ done
 [ -n "$url" ] || { echo "web-test: FAIL serve.py printed no address in 10 s"; exit 1; }
 echo "web-test: serving $site at $url (PID $server_pid)"
 
-query="?seed=$seed"
 status=0
-node "$here/web_test.js" --url "$url$query" --desktop "$out/desktop-menu.png" --out "$out" --frames "$frames" || status=$?
+node "$here/web_test.js" --url "$url" --seed "$seed" --desktop "$out/desktop-menu.png" --out "$out" --frames "$frames" || status=$?
 end=$(date +%s.%N)
 printf 'web-test: total %.1f s\n' "$(echo "$end - $start" | bc)"
 exit $status
