@@ -191,3 +191,42 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+
+# The browser build's server, test and benchmarks (tools/web/README.md). WEB_SITE is
+# the site folder they use; WEB_SITE_TARGET builds it first (empty: use WEB_SITE as it is).
+WEB_DIR         ?= build-web
+WEB_SITE        ?= $(WEB_DIR)/site
+WEB_SITE_TARGET ?= web
+WEB_PORT        ?= 8080
+# What the test and the benchmarks need besides the site: Chromium, the virtual X
+# server for the desktop's reference frame, Node.js for playwright-core.
+WEB_TEST_DEPS := chromium xvfb xauth nodejs
+WEB_NODE_STAMP := $(WEB_DIR)/node_modules/.package-lock.json
+
+.PHONY: web-serve web-test web-bench web-test-tools
+
+web-serve: $(WEB_SITE_TARGET)
+	@python3 tools/web/serve.py $(WEB_SITE) --port $(WEB_PORT)
+
+# playwright-core at the version of tools/web/package-lock.json (no browser download:
+# Debian's chromium is driven), installed into $(WEB_DIR)/node_modules.
+$(WEB_NODE_STAMP): tools/web/package.json tools/web/package-lock.json
+	@mkdir -p $(WEB_DIR)
+	cp tools/web/package.json tools/web/package-lock.json $(WEB_DIR)/
+	cd $(WEB_DIR) && npm ci --ignore-scripts --no-audit --no-fund
+
+# The packages, playwright-core and the desktop game (for the reference frames).
+web-test-tools:
+	@$(MAKE) --no-print-directory deps DEPS="$(WEB_TEST_DEPS)"
+	@$(MAKE) --no-print-directory $(WEB_NODE_STAMP)
+	@[ -f $(BUILD_DIR)/build.ninja ] || $(MAKE) --no-print-directory configure
+	cmake --build $(BUILD_DIR) --target tetherfling
+
+web-test: $(WEB_SITE_TARGET) web-test-tools
+	tools/web/web_test.sh $(WEB_SITE) $(BUILD_DIR)/tetherfling $(WEB_DIR)/test
+
+# The desktop side of the frame-time ratio is the Release build of $(BENCH_DIR)/.
+web-bench: $(WEB_SITE_TARGET) web-test-tools
+	$(CMAKE_CONFIGURE) -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTF_BUILD_TESTS=OFF
+	cmake --build $(BENCH_DIR) --target tetherfling
+	tools/web/bench_web.sh $(WEB_SITE) $(BENCH_DIR)/tetherfling $(WEB_DIR)/bench

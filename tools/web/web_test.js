@@ -22,13 +22,7 @@ const { decodePng } = require('./png');
 const pixels = require('./pixels');
 const page_ = require('./page');
 
-// Within these the two frames are the same picture (see tools/web/README.md for the
-// measurements they come from): mean of a channel, its standard deviation (0-255), and
-// the fraction of pixels in other histogram bins.
-const TOLERANCE = { mean: 8, sd: 8, hist: 0.12 };
-// A drag of a third of the screen moves the runner by at least this much (world units).
-const MIN_RUNNER_MOVE = 0.25;
-
+const { TOLERANCE } = require('./web_test_tolerance');
 function parseArgs(argv) {
   const out = { url: '', desktop: '', out: 'build-web/test', frames: 60, seed: 7, timeout: 600 };
   for (let i = 0; i < argv.length; ++i) {

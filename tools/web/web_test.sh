@@ -16,22 +16,16 @@ out=${3:?usage: web_test.sh SITE_DIR DESKTOP_BINARY OUT_DIR}
 seed=${WEB_TEST_SEED:-7}
 frames=${WEB_TEST_FRAMES:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-start=$(date +%s.%N)
+start=$EPOCHREALTIME
 
 [ -f "$site/index.html" ] || { echo "web-test: FAIL $site/index.html not found (make web builds it)"; exit 1; }
 [ -x "$desktop" ] || { echo "web-test: FAIL $desktop not found (the desktop game, for the reference frame)"; exit 1; }
 mkdir -p "$out"
 rm -f "$out"/*.png
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tf-web-test-XXXXXX")
-server_pid=""
+source "$here/serve_lib.sh"
 cleanup() {
-  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
-    kill -TERM "$server_pid" 2>/dev/null || true
-    # serve.py exits on SIGTERM within its poll interval; a stuck one is killed.
-    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
+  stop_server
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -44,23 +38,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
   --data-dir "$tmp/desktop-data" >"$out/desktop.log" 2>&1 ||
   { echo "web-test: FAIL the desktop reference frame: $desktop exited $? (see $out/desktop.log)"; exit 1; }
 
-# The interpreter itself, not a wrapper script (pyenv's shims fork): $! is then the
-# server's own PID.
-python=$(python3 -c 'import sys; print(sys.executable)')
-"$python" "$here/serve.py" "$site" --port 0 >"$tmp/serve.out" 2>"$out/serve.log" &
-server_pid=$!
-url=""
-for _ in $(seq 100); do  # up to 10 s for the address line
-  url=$(sed -n 's/^serving .* at \(http:[^ ]*\)$/\1/p' "$tmp/serve.out")
-  [ -n "$url" ] && break
-  kill -0 "$server_pid" 2>/dev/null || { echo "web-test: FAIL serve.py exited: $(cat "$out/serve.log")"; exit 1; }
-  sleep 0.1
-done
-[ -n "$url" ] || { echo "web-test: FAIL serve.py printed no address in 10 s"; exit 1; }
+start_server "$site" "$out/serve.log" || { echo "web-test: FAIL the server did not start (above)"; exit 1; }
+url=$server_url
 echo "web-test: serving $site at $url (PID $server_pid)"
 
 status=0
 node "$here/web_test.js" --url "$url" --seed "$seed" --desktop "$out/desktop-menu.png" --out "$out" --frames "$frames" || status=$?
-end=$(date +%s.%N)
-printf 'web-test: total %.1f s\n' "$(echo "$end - $start" | bc)"
+end=$EPOCHREALTIME
+printf "web-test: total %.1f s\n" "$(awk "BEGIN { print $end - $start }")"
 exit $status
