@@ -117,7 +117,7 @@ function attach(page, errors) {
 
   /// Taps "TAP TO PLAY", lets the run start, then drags right with a touch and left
   /// with the mouse. { ok, why }.
-  async function playAndSteer(shot, minMove = 0.25) {
+  async function playAndSteer(shot, minMove = 0.25, minShift = 10) {
     const vw = page.viewportSize().width;
     const vh = page.viewportSize().height;
     await touch('touchStart', vw / 2, vh * 0.87);
@@ -147,7 +147,6 @@ function attach(page, errors) {
     await guarded('mouse drag', () => drag('mouse', vw * 0.7, vw * 0.35, vh * 0.7));
     const p2 = await guarded('mouse drag', runner);
     if (navigations.length > navs) return { ok: false, why: `the drags navigated the page away (to ${navigations[navigations.length - 1]})` };
-    await shot(page, 'web-mouse-drag.png');
     if (withHook && p0 && p1 && p2) {
       const dTouch = p1.x - p0.x;
       const dMouse = p2.x - p1.x;
@@ -156,15 +155,21 @@ function attach(page, errors) {
       if (Math.abs(dTouch) < minMove) return { ok: false, why: `the touch drag moved the runner ${dTouch.toFixed(2)} sideways (at least ${minMove}): ${moved}` };
       if (Math.abs(dMouse) < minMove) return { ok: false, why: `the mouse drag moved the runner ${dMouse.toFixed(2)} sideways (at least ${minMove}): ${moved}` };
       if (Math.sign(dTouch) === Math.sign(dMouse)) return { ok: false, why: `drags the opposite way moved the runner the same way: ${moved}` };
+      await shot(page, 'web-mouse-drag.png');
       return { ok: true, why: moved };
     }
-    // No position hook: the runner's part of the frame (the lower middle) must change.
-    const area = { x0: 0.2, y0: 0.55, x1: 0.8, y1: 0.9 };
-    const changed = pixels.changedFraction(before, afterTouch, area);
-    return {
-      ok: changed > 0.02,
-      why: `no Module.tfRunner: ${(changed * 100).toFixed(1)}% of the runner's area changed with the touch drag (more than 2% expected)`,
-    };
+    // No position hook: the camera follows the runner sideways, so the world in the
+    // upper part of the frame shifts the other way; each drag must shift it, and the
+    // two drags in opposite directions.
+    const afterMouse = await shot(page, 'web-mouse-drag.png');
+    const s1 = pixels.horizontalShift(before, afterTouch);
+    const s2 = pixels.horizontalShift(afterTouch, afterMouse);
+    const moved = `no Module.tfRunner: the world shifted ${s1.dx} px with the touch drag (error ${s1.error.toFixed(1)}, ${s1.still.toFixed(1)} unshifted), ` +
+      `${s2.dx} px with the mouse drag (error ${s2.error.toFixed(1)}, ${s2.still.toFixed(1)} unshifted)`;
+    if (Math.abs(s1.dx) < minShift) return { ok: false, why: `the touch drag did not move the runner (at least ${minShift} px expected): ${moved}` };
+    if (Math.abs(s2.dx) < minShift) return { ok: false, why: `the mouse drag did not move the runner (at least ${minShift} px expected): ${moved}` };
+    if (Math.sign(s1.dx) === Math.sign(s2.dx)) return { ok: false, why: `drags the opposite way moved the runner the same way: ${moved}` };
+    return { ok: true, why: moved };
   }
 
   /// The saved level index in the IDBFS store: the first "save.json" of any database's

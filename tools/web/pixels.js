@@ -89,4 +89,46 @@ function changedFraction(a, b, region = WHOLE, threshold = 24) {
   return changed / Math.max(1, (x1 - x0) * (y1 - y0));
 }
 
-module.exports = { stats, compare, histDistance, changedFraction, VIEW_3D, WHOLE };
+/// The horizontal shift in pixels (-maxShift..maxShift) that best lays frame `b` over
+/// frame `a` in a band of rows (grey levels, mean absolute difference): the camera
+/// follows the runner sideways, so the world in the band moves the other way when the
+/// runner moves. { dx, error, still } where `still` is the error at dx 0.
+function horizontalShift(a, b, band = { y0: 0.2, y1: 0.5 }, maxShift = 160) {
+  const w = a.width;
+  const y0 = Math.round(band.y0 * a.height);
+  const y1 = Math.round(band.y1 * a.height);
+  const grey = (img, y) => {
+    const row = new Float32Array(w);
+    for (let x = 0; x < w; ++x) {
+      const i = (y * w + x) * 4;
+      row[x] = 0.299 * img.rgba[i] + 0.587 * img.rgba[i + 1] + 0.114 * img.rgba[i + 2];
+    }
+    return row;
+  };
+  const rowsA = [];
+  const rowsB = [];
+  for (let y = y0; y < y1; y += 2) {
+    rowsA.push(grey(a, y));
+    rowsB.push(grey(b, y));
+  }
+  let best = { dx: 0, error: Infinity };
+  let still = 0;
+  for (let dx = -maxShift; dx <= maxShift; ++dx) {
+    let sum = 0;
+    let n = 0;
+    const x0 = Math.max(0, dx);
+    const x1 = Math.min(w, w + dx);
+    for (let r = 0; r < rowsA.length; ++r) {
+      const ra = rowsA[r];
+      const rb = rowsB[r];
+      for (let x = x0; x < x1; ++x) sum += Math.abs(rb[x] - ra[x - dx]);
+      n += x1 - x0;
+    }
+    const e = sum / Math.max(1, n);
+    if (dx === 0) still = e;
+    if (e < best.error) best = { dx, error: e };
+  }
+  return { ...best, still };
+}
+
+module.exports = { horizontalShift, stats, compare, histDistance, changedFraction, VIEW_3D, WHOLE };
