@@ -11,8 +11,9 @@
 //     frame, and the animation frame after it, when that frame goes to the screen, is
 //     the figure (performance.now(), whose zero is the navigation's start);
 //   - the frame time of a level the bot plays (--autoplay --level L --seed S): each
-//     frame stepped by hand and followed by gl.finish(), so SwiftShader's drawing is
-//     in the figure; the median of the level's frames after the first 60.
+//     frame stepped by hand and followed by a one-pixel readPixels, which waits for
+//     SwiftShader to have drawn it (gl.finish() does not wait in Chromium); the median
+//     of the level's frames after the first 60, and of the step alone.
 // One line a figure; "bench-web: frame_ms_median X" is read by bench_web.sh.
 const fs = require('fs');
 const http = require('http');
@@ -120,28 +121,37 @@ async function frameTimes(base, opt) {
     const game = page_.attach(b.page, b.errors);
     await game.open(base, ['--autoplay', '--seed', String(opt.seed), '--level', String(opt.level)]);
     const times = [];
+    const steps = [];
     let quit = false;
     while (!quit && times.length < opt.maxFrames) {
       // 60 frames an evaluation; the page's own animation frames between them are not timed.
       const r = await b.page.evaluate((n) => {
         const gl = document.getElementById('canvas').getContext('webgl2');
+        const px = new Uint8Array(4);
         const t = [];
+        const s = [];
         for (let i = 0; i < n; ++i) {
           const t0 = performance.now();
-          if (Module.tfStep(1) === 0) return { t, quit: true };
-          gl.finish();
+          if (Module.tfStep(1) === 0) return { t, s, quit: true };
+          const t1 = performance.now();
+          // gl.finish() returns at once in Chromium; a pixel read waits for the GPU
+          // process (SwiftShader) to have drawn the frame.
+          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
           t.push(performance.now() - t0);
+          s.push(t1 - t0);
         }
-        return { t, quit: false };
+        return { t, s, quit: false };
       }, 60);
       times.push(...r.t);
+      steps.push(...r.s);
       quit = r.quit;
     }
     const played = times.slice(60);
     const pageErrors = b.errors.filter((e) => e.startsWith('page error'));
     if (pageErrors.length) throw new Error(pageErrors[0]);
     console.log(`bench-web: browser frames: ${times.length} (${quit ? 'the level ended and the game quit' : `stopped at ${opt.maxFrames}`})`);
-    console.log(`bench-web: frame_ms_median ${median(played).toFixed(3)} (browser, level ${opt.level} seed ${opt.seed} played by the bot, ${played.length} frames after the first 60)`);
+    console.log(`bench-web: step_ms_median ${median(steps.slice(60)).toFixed(3)} (browser, the frame's WebAssembly and JavaScript alone, before the GPU process draws it)`);
+    console.log(`bench-web: frame_ms_median ${median(played).toFixed(3)} (browser, level ${opt.level} seed ${opt.seed} played by the bot, ${played.length} frames after the first 60, each until drawn)`);
   } finally {
     await b.close();
   }
