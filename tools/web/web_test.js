@@ -81,6 +81,7 @@ async function main() {
       await game.open(opt.url, args);
     } catch (e) {
       report('the game starts', false, e.message);
+      e.reported = true;
       throw e;
     }
     const info = await game.describe();
@@ -118,7 +119,7 @@ async function main() {
       b.errors.length ? `${b.errors.length} (${b.errors.length - menuErrors} after the menu): ${b.errors.slice(0, 3).join(' | ')}`
         : 'none');
   } catch (e) {
-    report('the test ran to its end', false, `during ${phase}: ${e.message.split('\n')[0]}`);
+    if (!e.reported) report('the test ran to its end', false, `during ${phase}: ${e.message.split('\n')[0]}`);
     if (process.env.WEB_TEST_DEBUG) console.log(e.stack);
   } finally {
     clearTimeout(watchdog);

@@ -33,7 +33,7 @@ trap 'exit 130' INT TERM
 
 # The desktop frame of the same scene and seed (a data folder of its own: a fresh
 # player, as in the browser's new profile).
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+timeout --kill-after=10 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$desktop" --size 540x960 --frames "$frames" --screenshot "$out/desktop-menu.png" --seed "$seed" \
   --data-dir "$tmp/desktop-data" >"$out/desktop.log" 2>&1 ||
   { echo "web-test: FAIL the desktop reference frame: $desktop exited $? (see $out/desktop.log)"; exit 1; }
@@ -43,7 +43,8 @@ url=$server_url
 echo "web-test: serving $site at $url (PID $server_pid)"
 
 status=0
-node "$here/web_test.js" --url "$url" --seed "$seed" --desktop "$out/desktop-menu.png" --out "$out" --frames "$frames" || status=$?
+# web_test.js stops itself after 600 s; the timeout is the backstop.
+timeout --kill-after=10 660 node "$here/web_test.js" --url "$url" --seed "$seed" --desktop "$out/desktop-menu.png" --out "$out" --frames "$frames" || status=$?
 end=$EPOCHREALTIME
 printf "web-test: total %.1f s\n" "$(awk "BEGIN { print $end - $start }")"
 exit $status
