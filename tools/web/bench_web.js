@@ -3,7 +3,7 @@
 //
 //   node tools/web/bench_web.js --url URL --site DIR [--runs 3] [--level L] [--seed S] [--max-frames N]
 //
-//   - the download: each .html, .js, .wasm and .data file of the site as the server
+//   - the download: index.html and each .js, .wasm and .data file of the site as the server
 //     sends it (gzip) and raw, and their sum;
 //   - the time to the first frame: from the navigation's start to the first frame the
 //     game draws, in a new profile each run (nothing cached). An init script wraps
@@ -67,7 +67,8 @@ const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
 async function sizes(base, site) {
   let raw = 0;
   let gz = 0;
-  const names = fs.readdirSync(site).filter((n) => /\.(html|js|wasm|data)$/.test(n)).sort();
+  // What a player's browser fetches: the page and the .js, .wasm and .data files.
+  const names = ['index.html', ...fs.readdirSync(site).filter((n) => /\.(js|wasm|data)$/.test(n)).sort()];
   for (const name of names) {
     const url = new URL(name, base).toString();
     const r = await bodySize(url, false);
