@@ -49,6 +49,7 @@ BUILD_DIR  := build
 ASAN_DIR   := build-asan
 BENCH_DIR  := build-bench
 FUZZ_DIR   := build-fuzz
+WEB_DIR    := build-web
 BUILD_TYPE ?= RelWithDebInfo
 ARGS       ?=
 BENCH_ARGS ?=
@@ -81,7 +82,7 @@ CLANG_FORMAT ?= clang-format-19
 ASAN_ENV  = ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1:intercept_tls_get_addr=0
 UBSAN_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: help deps configure build play test test-asan bench fuzz format clean
+.PHONY: help deps configure build play test test-asan bench fuzz format clean web-deps
 
 help:
 	@echo "make play [ARGS=...]  build the game and start it (headless when there is no display)"
@@ -182,6 +183,11 @@ fuzz: deps
 	  -DTF_BUILD_TESTS=OFF -DTF_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_DIR) --target fuzz_targets
 	fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+# The browser build's libraries, built once from Debian's source packages with
+# emscripten (a second run only rechecks them).
+web-deps:
+	tools/web/build_deps.sh $(WEB_DIR)/deps
 
 format:
 	@command -v $(CLANG_FORMAT) >/dev/null || { echo "$(CLANG_FORMAT) not found: run make deps"; exit 1; }
