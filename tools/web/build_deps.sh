@@ -36,6 +36,14 @@ STAMPS=$PREFIX/stamps
 LOGS=$PREFIX/logs
 mkdir -p "$SRC" "$BUILD" "$STAMPS" "$LOGS" "$PREFIX/include" "$PREFIX/lib"
 
+# One run at a time per prefix: a second one waits (two links of the same smoke
+# program at once leave a .js and a .wasm that do not match).
+exec 9>"$PREFIX/.lock"
+if ! flock -n 9; then
+  echo "== another build_deps.sh is working on $PREFIX: waiting for it"
+  flock 9
+fi
+
 # emscripten's tools (and the programs it links, run under node) look for
 # Debian's Node modules here.
 export NODE_PATH=/usr/share/nodejs
@@ -47,7 +55,7 @@ fail() {
   echo "build_deps: FAILED at step '$step'${1:+: $1}" >&2
   if [[ -n $log && -f $log ]]; then
     echo "--- last lines of $log ---" >&2
-    tail -n 40 "$log" >&2
+    tail -n 40 "$log" | cut -c1-300 >&2
   fi
   exit 1
 }
@@ -113,7 +121,6 @@ install_packages() {
 SRC_LIST_FILE=/etc/apt/sources.list.d/tetherfling-deb-src
 has_deb_src() {
   grep -qsE '^[[:space:]]*deb-src[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list && return 0
-  grep -qsiE '^[[:space:]]*Types:.*(^|[[:space:]])deb-src([[:space:]]|$)' /etc/apt/sources.list.d/*.sources && return 0
   grep -qsiE '^[[:space:]]*Types:[[:space:]]*(.*[[:space:]])?deb-src([[:space:]]|$)' /etc/apt/sources.list.d/*.sources
 }
 
@@ -146,8 +153,13 @@ add_deb_src() {
     as_root install -m 0644 "$tmp" "$SRC_LIST_FILE.sources"
   else
     # One-line format: the Debian "deb" lines of sources.list and *.list.
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-      awk '$1 == "deb" && $0 ~ /debian\.org|\/debian([\/[:space:]]|$)/ { sub(/^deb/, "deb-src"); print }' >"$tmp"
+    local lists=() f
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [[ -f $f ]] && lists+=("$f")
+    done
+    [[ ${#lists[@]} -eq 0 ]] ||
+      awk '$1 == "deb" && $0 ~ /debian\.org|\/debian([\/[:space:]]|$)/ { sub(/^deb/, "deb-src"); print }' \
+        "${lists[@]}" >"$tmp"
     [[ -s $tmp ]] || fail "no Debian archive found in /etc/apt/sources.list{,.d} to take a deb-src entry from"
     echo "== adding deb-src entries: $SRC_LIST_FILE.list"
     as_root install -m 0644 "$tmp" "$SRC_LIST_FILE.list"
@@ -319,6 +331,9 @@ write_deps_cmake() {
 # Written by tools/web/build_deps.sh: the browser build's third-party libraries,
 # as imported targets. Include it from a CMake run under emscripten (emcmake).
 # Paths are relative to this file, so the prefix can be moved as a whole.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE} holds wasm libraries: include it only in a build configured with emcmake")
+endif()
 get_filename_component(TFWEB_DEPS_PREFIX "${CMAKE_CURRENT_LIST_DIR}" ABSOLUTE)
 set(TFWEB_DEPS_INCLUDE_DIR "${TFWEB_DEPS_PREFIX}/include")
 set(TFWEB_DEPS_LIB_DIR "${TFWEB_DEPS_PREFIX}/lib")
@@ -409,6 +424,7 @@ EOF
   # Node 20's fetch makes emscripten 3.1.6's loader take the browser path for the
   # .wasm file: turn it off.
   if ! (cd "$dir/out" && node --no-experimental-fetch deps_smoke.js) 2>&1 | tee -a "$log" | sed 's/^/   /'; then
+    rm -f "$dir/out/deps_smoke.js" "$dir/out/deps_smoke.wasm" # relinked on the next run
     fail "the smoke program failed: see $log"
   fi
   log=""

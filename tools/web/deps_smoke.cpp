@@ -7,6 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_stdlib.h>
 #include <vorbis/vorbisfile.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -133,9 +136,16 @@ void checkImgui()
     ImGui::Render();
     const int vertices = ImGui::GetDrawData()->TotalVtxCount;
     ImGui::DestroyContext(context);
-    report("imgui", pixels != nullptr && vertices > 0,
+    // The back ends and the std::string helpers need a window and a GL context to
+    // run; here they only have to be in the library and link.
+    bool (*volatile sdlBackend)(SDL_Window*, void*) = &ImGui_ImplSDL2_InitForOpenGL;
+    bool (*volatile glBackend)(const char*) = &ImGui_ImplOpenGL3_Init;
+    bool (*volatile stringInput)(const char*, std::string*, ImGuiInputTextFlags, ImGuiInputTextCallback, void*) =
+        &ImGui::InputText;
+    const bool linked = sdlBackend != nullptr && glBackend != nullptr && stringInput != nullptr;
+    report("imgui", pixels != nullptr && vertices > 0 && linked,
            std::string("Dear ImGui ") + IMGUI_VERSION + ", font atlas " + std::to_string(width) + "x" +
-               std::to_string(height) + ", " + std::to_string(vertices) + " vertices");
+               std::to_string(height) + ", " + std::to_string(vertices) + " vertices, SDL2 and OpenGL3 back ends");
 }
 
 void checkJson()
