@@ -358,6 +358,15 @@ if(NOT TARGET tfweb::sdl2)
 
   # SDL2 with its emscripten video and audio back ends (in place of PkgConfig::SDL2).
   tfweb_static(tfweb::sdl2 libSDL2.a "${TFWEB_DEPS_INCLUDE_DIR}/SDL2")
+  # SDL's audio back end calls emscripten's JavaScript helpers $autoResumeAudioContext
+  # and $dynCall from EM_ASM blocks, which the linker cannot see: without them
+  # opening audio fails in the page ("autoResumeAudioContext is not defined").
+  # The names are in a file (one a line) because CMake's Ninja generator mangles
+  # a '$' in a link option. A link that needs more such helpers can append lines
+  # to a copy and pass that instead: the last DEFAULT_LIBRARY_FUNCS_TO_INCLUDE wins.
+  set(TFWEB_SDL2_JS_FUNCS_FILE "${TFWEB_DEPS_LIB_DIR}/sdl2_js_funcs.txt")
+  set_target_properties(tfweb::sdl2 PROPERTIES
+    INTERFACE_LINK_OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TFWEB_SDL2_JS_FUNCS_FILE}")
 
   # Bullet: dynamics, collision, linear math (in place of PkgConfig::BULLET).
   tfweb_static(tfweb::bullet_linearmath libLinearMath.a "${TFWEB_DEPS_INCLUDE_DIR}/bullet")
@@ -386,6 +395,12 @@ if(NOT TARGET tfweb::sdl2)
   target_link_libraries(tfweb::imgui INTERFACE tfweb::sdl2)
 endif()
 EOF
+  printf '%s\n' '$autoResumeAudioContext' '$dynCall' >"$PREFIX/lib/sdl2_js_funcs.txt.tmp"
+  if cmp -s "$PREFIX/lib/sdl2_js_funcs.txt.tmp" "$PREFIX/lib/sdl2_js_funcs.txt"; then
+    rm -f "$PREFIX/lib/sdl2_js_funcs.txt.tmp"
+  else
+    mv "$PREFIX/lib/sdl2_js_funcs.txt.tmp" "$PREFIX/lib/sdl2_js_funcs.txt"
+  fi
   if cmp -s "$tmp" "$PREFIX/deps.cmake"; then
     rm -f "$tmp" # unchanged: keep its date, so no configure reruns for nothing
   else
@@ -427,6 +442,9 @@ EOF
     rm -f "$dir/out/deps_smoke.js" "$dir/out/deps_smoke.wasm" # relinked on the next run
     fail "the smoke program failed: see $log"
   fi
+  # SDL's audio helpers reached the JavaScript through tfweb::sdl2's link option.
+  grep -q 'function autoResumeAudioContext' "$dir/out/deps_smoke.js" ||
+    fail "deps_smoke.js lacks autoResumeAudioContext: tfweb::sdl2's link option did not take"
   log=""
 }
 
