@@ -55,6 +55,7 @@ EM_JS(void, TfWebMountData, (const char* path), {
 });
 EM_JS(void, TfWebTellStarted, (), {
     Module.tfStarted = true;
+    Module.tfStartedAt = performance.now();  // ms since the page began loading
     if (Module.tfOnStart) Module.tfOnStart();
 });
 EM_JS(void, TfWebTellQuit, (int code), {
