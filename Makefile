@@ -197,3 +197,15 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+
+# The browser build (after web-deps, which builds the libraries into $(WEB_DIR)/deps):
+# the game as WebAssembly with its data and our page (web/index.html), in $(WEB_DIR)/site/.
+WEB_DIR ?= build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -G Ninja -B $(WEB_DIR)/game -DCMAKE_BUILD_TYPE=Release -DTF_WERROR=$(WERROR) \
+	  -DTF_WEB_DEPS=$(abspath $(WEB_DIR)/deps)
+	$(WEB_ENV) cmake --build $(WEB_DIR)/game
+	rm -rf $(WEB_DIR)/site && cp -r $(WEB_DIR)/game/site $(WEB_DIR)/site
+	@echo "The site is in $(WEB_DIR)/site/ (index.html, tetherfling.js, .wasm, .data)"
