@@ -49,6 +49,7 @@ BUILD_DIR  := build
 ASAN_DIR   := build-asan
 BENCH_DIR  := build-bench
 FUZZ_DIR   := build-fuzz
+WEB_DIR    := build-web
 BUILD_TYPE ?= RelWithDebInfo
 ARGS       ?=
 BENCH_ARGS ?=
@@ -81,7 +82,7 @@ CLANG_FORMAT ?= clang-format-19
 ASAN_ENV  = ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1:intercept_tls_get_addr=0
 UBSAN_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: help deps configure build play test test-asan bench fuzz format clean
+.PHONY: help deps configure build play test test-asan bench fuzz format clean web-deps
 
 help:
 	@echo "make play [ARGS=...]  build the game and start it (headless when there is no display)"
@@ -186,6 +187,11 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) --target fuzz_targets
 	fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
+# The browser build's libraries, built once from Debian's source packages with
+# emscripten (a second run only rechecks them).
+web-deps:
+	tools/web/build_deps.sh $(WEB_DIR)/deps
+
 format:
 	@command -v $(CLANG_FORMAT) >/dev/null || { echo "$(CLANG_FORMAT) not found: run make deps"; exit 1; }
 	@dirs="$(wildcard $(FORMAT_DIRS))"; \
@@ -195,9 +201,20 @@ format:
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
 
+# The browser build (after web-deps, which builds the libraries into $(WEB_DIR)/deps):
+# the game as WebAssembly with its data and our page (web/index.html), in $(WEB_DIR)/site/.
+WEB_DIR ?= build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -G Ninja -B $(WEB_DIR)/game -DCMAKE_BUILD_TYPE=Release -DTF_WERROR=$(WERROR) \
+	  -DTF_WEB_DEPS=$(abspath $(WEB_DIR)/deps)
+	$(WEB_ENV) cmake --build $(WEB_DIR)/game
+	rm -rf $(WEB_DIR)/site && cp -r $(WEB_DIR)/game/site $(WEB_DIR)/site
+	@echo "The site is in $(WEB_DIR)/site/ (index.html, tetherfling.js, .wasm, .data)"
+
 # The browser build's server, test and benchmarks (tools/web/README.md). WEB_SITE is
 # the site folder they use; WEB_SITE_TARGET builds it first (empty: use WEB_SITE as it is).
-WEB_DIR         ?= build-web
 WEB_SITE        ?= $(WEB_DIR)/site
 WEB_SITE_TARGET ?= web
 WEB_PORT        ?= 8080

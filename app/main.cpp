@@ -4,6 +4,7 @@
 // played alone (--section), --print-level and --check-content.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,36 @@
 #include "game/core/Section.h"
 #include "publishing/sdk/AdvertisingSdk.h"
 #include "publishing/sdk/StandInAdvertisingSdk.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+// The page's side (web/index.html sets the Module's hooks).
+EM_JS(void, TfWebMountData, (const char* path), {
+    var dir = UTF8ToString(path);
+    try {
+        FS.mkdir(dir);
+    } catch (e) {
+        // already there
+    }
+    FS.mount(IDBFS, {}, dir);
+    FS.syncfs(
+        true, function(err) {
+            if (err) console.error('tetherfling: reading the saved data from IndexedDB failed: ' + err);
+            _tf_web_start();
+        });
+});
+EM_JS(void, TfWebTellStarted, (), {
+    Module.tfStarted = true;
+    Module.tfStartedAt = performance.now();  // ms since the page began loading
+    if (Module.tfOnStart) Module.tfOnStart();
+});
+EM_JS(void, TfWebTellQuit, (int code), {
+    Module.tfQuit = code;
+    if (Module.tfOnQuit) Module.tfOnQuit(code);
+});
+#endif
 
 #ifndef TF_DEFAULT_CONTENT_DIR
 #define TF_DEFAULT_CONTENT_DIR "content"
@@ -230,26 +261,26 @@ PlayDriver* StartDriver(engine::Scene& scene, const CommandLine& cl, bool gameSt
     return driver;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    std::vector<std::string> args(argv + 1, argv + argc);
+/// What the start-up keeps alive while frames run: the browser's frames come after
+/// main has returned.
+struct Game {
     CommandLine cl;
-    std::string error;
-    if (!CommandLine::Parse(args, cl, error)) {
-        std::fprintf(stderr, "tetherfling: %s. %s\n", error.c_str(), CommandLine::Usage());
-        return 2;
-    }
-    if (cl.help) {
-        std::printf("%s\n", CommandLine::Help());
-        return 0;
-    }
+    std::unique_ptr<engine::DesktopApp> app;
+    std::vector<engine::Subscription> driverSubs;  // the autoplay report, dropped before the scene
+    std::int64_t frames = 0;
+};
 
+/// Everything up to the first frame. Answers -1 when the game is to run frames,
+/// else the exit code (a check done, or a start that failed).
+int StartGame(Game& g)
+{
+    const CommandLine& cl = g.cl;
+    std::string error;
     // "content" in the working folder, else the source tree's (a build run from its own folder).
     engine::AppConfig config = GameAppConfig();
     config.contentDirs.push_back(TF_DEFAULT_CONTENT_DIR);
-    engine::DesktopApp game(config);
+    g.app = std::make_unique<engine::DesktopApp>(config);
+    engine::DesktopApp& game = *g.app;
     engine::DesktopApp::Options options;
     options.headless = cl.headless;
     options.width = cl.width;
@@ -287,16 +318,132 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (!game.WindowError().empty()) std::fprintf(stderr, "tetherfling: %s\n", game.WindowError().c_str());
     }
-    std::vector<engine::Subscription> driverSubs;  // the autoplay report, dropped before the scene
     const bool sectionRun = !cl.section.empty() && StartSection(game.GetScene(), cl);
-    if (!StartDriver(game.GetScene(), cl, sectionRun, driverSubs) && cl.autoplay) {
+    if (!StartDriver(game.GetScene(), cl, sectionRun, g.driverSubs) && cl.autoplay) {
         std::fprintf(stderr, "tetherfling: --autoplay: the scene has nothing to play (no AppController with a core)\n");
         return 1;
     }
-    int code = game.Run(cl.frames);
-    if (!cl.screenshot.empty() && !game.SaveScreenshot(cl.screenshot, &error)) {
+    return -1;
+}
+
+/// After the last frame: the screenshot asked for; the exit code.
+int EndGame(Game& g, int code)
+{
+    std::string error;
+    if (!g.cl.screenshot.empty() && !g.app->SaveScreenshot(g.cl.screenshot, &error)) {
         std::fprintf(stderr, "tetherfling: --screenshot: %s\n", error.c_str());
         code = 1;
     }
     return code;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls the frames (one per animation frame) after main has returned.
+// The data folder is IndexedDB's: mounted, and read back from there, before the game
+// starts; Storage copies it back after each durable write.
+constexpr const char* kWebDataDir = "/data";
+
+Game& WebGame()
+{
+    static Game* game = new Game;  // lives as long as the page
+    return *game;
+}
+
+void WebEnd(Game& g)
+{
+    emscripten_cancel_main_loop();
+    const int code = EndGame(g, g.app->FinishRun());
+    std::printf("tetherfling: quit (%d)\n", code);
+    std::fflush(stdout);
+    TfWebTellQuit(code);
+}
+
+void WebFrame(void* arg)
+{
+    Game& g = *static_cast<Game*>(arg);
+    if (g.app->RunFrame() && (g.cl.frames <= 0 || ++g.frames < g.cl.frames)) return;
+    WebEnd(g);
+}
+
+/// The page hidden (another tab, the phone's home screen): the game pauses as a
+/// phone's does when it goes to the background, at once, since no frame comes while
+/// the page is hidden.
+EM_BOOL WebVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg)
+{
+    Game& g = *static_cast<Game*>(arg);
+    if (!g.app) return EM_FALSE;
+    g.app->App().NotifyPause(e->hidden != 0);
+    g.app->App().DeliverNotifications();
+    return EM_FALSE;
+}
+
+void WebMountData()
+{
+    TfWebMountData(kWebDataDir);
+}
+#endif
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+/// The page's hooks (web/index.html): the start once the data folder is read back,
+/// and frames stepped by hand (a headless browser holds back animation frames).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tf_web_start()
+{
+    Game& g = WebGame();
+    const int code = StartGame(g);
+    if (code >= 0) {
+        std::printf("tetherfling: quit (%d)\n", code);
+        std::fflush(stdout);
+        TfWebTellQuit(code);
+        return;
+    }
+    emscripten_set_visibilitychange_callback(&g, EM_FALSE, WebVisibility);
+    emscripten_set_main_loop_arg(WebFrame, &g, 0, EM_FALSE);
+    TfWebTellStarted();
+}
+
+/// Runs `frames` frames at once, each of 1/60 s (the animation frames go on as well).
+/// Answers the frames run (fewer once the game has quit).
+EMSCRIPTEN_KEEPALIVE int tf_web_step(int frames)
+{
+    Game& g = WebGame();
+    if (!g.app) return 0;
+    int run = 0;
+    for (; run < frames && !g.app->App().QuitRequested(); ++run) g.app->Step(1.0 / 60.0);
+    return run;
+}
+}
+#endif
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl;
+    std::string error;
+    if (!CommandLine::Parse(args, cl, error)) {
+        std::fprintf(stderr, "tetherfling: %s. %s\n", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::printf("%s\n", CommandLine::Help());
+        return 0;
+    }
+#ifdef __EMSCRIPTEN__
+    Game& g = WebGame();
+    g.cl = cl;
+    if (g.cl.dataDir.empty()) g.cl.dataDir = kWebDataDir;
+    if (g.cl.dataDir == kWebDataDir)
+        WebMountData();  // starts the game when IndexedDB has been read
+    else
+        tf_web_start();
+    return 0;  // the runtime lives on: the browser calls the frames
+#else
+    Game g;
+    g.cl = cl;
+    const int started = StartGame(g);
+    if (started >= 0) return started;
+    return EndGame(g, g.app->Run(cl.frames));
+#endif
 }

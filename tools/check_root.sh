@@ -12,7 +12,7 @@ cd "$root"
 
 allowed=(
     .ci .clang-format .git .gitignore CMakeLists.txt Makefile README.md
-    app bench content docs engine fuzz game publishing tests toolkit tools
+    app bench content docs engine fuzz game publishing tests toolkit tools web
 )
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1 && [ "$(git rev-parse --show-toplevel)" = "$(pwd -P)" ]; then

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -42,15 +43,11 @@ std::string FormatArg(bool v)
 }
 std::string FormatArg(double v)
 {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    return NumberText::ToString(v);
 }
 std::string FormatArg(float v)
 {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    return NumberText::ToString(v);
 }
 std::string FormatArg(std::string_view v)
 {
@@ -156,7 +153,7 @@ bool Log::ConsoleEnabled()
 }
 
 // The console state is derived from the live captures, so captures may end in any order.
-LogCapture::LogCapture(bool echoToConsole) : echo_(echoToConsole), previousConsole_(g_console)
+LogCapture::LogCapture(bool echoToConsole) : echo_(echoToConsole)
 {
     if (!echo_) QuietCaptures().push_back(this);
     Captures().push_back(this);

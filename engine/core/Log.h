@@ -166,7 +166,6 @@ private:
     friend class Log;
     std::vector<LogEntry> entries_;
     bool echo_;
-    bool previousConsole_;
 };
 
 }  // namespace engine

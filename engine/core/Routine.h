@@ -17,10 +17,11 @@
 // deactivated or destroyed; one stopped while it is running ends at its next
 // co_await. Frames come from a size-class pool, so starting routines in a warm
 // scene does not touch the heap.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -44,9 +45,9 @@ struct RoutinePromise {
 class Routine {
 public:
     struct promise_type : RoutinePromise {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept
         {
             done = true;
             return {};
@@ -56,7 +57,7 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

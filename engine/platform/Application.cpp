@@ -49,6 +49,19 @@ void Application::NotifyFocus(bool focused)
     pending_.push_back(Notification{false, focused});
 }
 
+void Application::DeliverNotifications()
+{
+    // By index: a hook may notify again (delivered in this same loop).
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Notification n = pending_[i];
+        if (n.pause)
+            scene_->SendApplicationPause(n.value);
+        else
+            scene_->SendApplicationFocus(n.value);
+    }
+    pending_.clear();
+}
+
 void Application::SendQuit()
 {
     if (quitSent_ || !scene_) return;
@@ -65,15 +78,7 @@ void Application::Step(double realDelta)
     // 1. Platform events.
     Input::BeginFrame();
     if (backend_ && !backend_->PollEvents(scene)) Quit(exitCode_);
-    // By index: a hook may notify again (delivered in this same loop).
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        Notification n = pending_[i];
-        if (n.pause)
-            scene.SendApplicationPause(n.value);
-        else
-            scene.SendApplicationFocus(n.value);
-    }
-    pending_.clear();
+    DeliverNotifications();
 
     // 2. Fixed steps, on the game clock.
     fixedAccumulator_ += Time::DeltaTime();
@@ -122,6 +127,19 @@ int Application::Run(std::int64_t maxFrames)
         ++frames;
         if (backend_ && !quitRequested_) backend_->Pace(Time::TargetFrameRate());
     }
+    SendQuit();
+    return exitCode_;
+}
+
+bool Application::RunFrame()
+{
+    if (quitRequested_) return false;
+    Step(backend_ ? backend_->FrameDelta() : 1.0 / (Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60));
+    return !quitRequested_;
+}
+
+int Application::Finish()
+{
     SendQuit();
     return exitCode_;
 }

@@ -60,6 +60,15 @@ public:
     /// Runs frames until Quit, the platform closing, or `maxFrames` (0: no limit).
     /// Answers the exit code.
     int Run(std::int64_t maxFrames = 0);
+    /// One frame of Run's loop on the backend's clock, for a platform that calls it
+    /// from its own loop and paces it itself (a browser's animation frames). Answers
+    /// false, running nothing, once the application has quit; then Finish.
+    bool RunFrame();
+    /// After the last RunFrame: OnApplicationQuit (once, as Run ends); the exit code.
+    int Finish();
+    /// Delivers the pause and focus notifications now rather than at the next frame,
+    /// for a platform that stops calling frames while it is in the background.
+    void DeliverNotifications();
     /// Ends Run after the current frame; OnApplicationQuit runs once.
     void Quit(int exitCode = 0);
     bool QuitRequested() const { return quitRequested_; }

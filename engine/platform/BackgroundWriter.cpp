@@ -10,6 +10,13 @@
 
 #include "engine/platform/Storage.h"
 
+// The browser build without threads writes on the caller's thread, at once.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define TF_WRITER_THREAD 0
+#else
+#define TF_WRITER_THREAD 1
+#endif
+
 namespace engine {
 
 namespace {
@@ -43,6 +50,7 @@ public:
             StartThread();
         }
         wake_.notify_all();
+        if (!TF_WRITER_THREAD) Drain();
     }
 
     void Write(BackgroundWriter::Source& source)
@@ -61,6 +69,7 @@ public:
             StartThread();
         }
         wake_.notify_all();
+        if (!TF_WRITER_THREAD) Drain();
     }
 
     void Flush()
@@ -101,7 +110,7 @@ private:
 
     void StartThread()
     {
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        if (TF_WRITER_THREAD && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
 
     void Run()
@@ -110,35 +119,48 @@ private:
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and everything written
-            Job job = std::move(queue_.front());
-            queue_.erase(queue_.begin());
-            busy_ = true;
-            current_ = job.Path();
-            lock.unlock();
-            BackgroundWriter::Result r;
-            r.path = current_;
-            if (job.source) {
-                try {
-                    job.source->Produce(produced_);
-                    r.ok = Storage::WriteAllText(r.path, produced_, &r.error);
-                } catch (const std::exception& e) {
-                    r.ok = false;
-                    r.error = "Could not write " + r.path + ": " + e.what();
-                }
-            } else {
-                r.ok = Storage::WriteAllText(r.path, job.text, &r.error);
-            }
-            lock.lock();
-            if (!r.ok) {
-                results_.push_back(std::move(r));
-                constexpr size_t kKept = 64;  // nobody looking: keep the latest
-                if (results_.size() > kKept) results_.erase(results_.begin());
-            }
-            resultCount_.store(results_.size(), std::memory_order_release);
-            busy_ = false;
-            current_.clear();
-            if (queue_.empty()) idle_.notify_all();
+            WriteFirst(lock);
         }
+    }
+
+    /// Without a writer thread: everything handed over, written now.
+    void Drain()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!queue_.empty()) WriteFirst(lock);
+    }
+
+    /// Takes the oldest job and writes it with the lock released.
+    void WriteFirst(std::unique_lock<std::mutex>& lock)
+    {
+        Job job = std::move(queue_.front());
+        queue_.erase(queue_.begin());
+        busy_ = true;
+        current_ = job.Path();
+        lock.unlock();
+        BackgroundWriter::Result r;
+        r.path = current_;
+        if (job.source) {
+            try {
+                job.source->Produce(produced_);
+                r.ok = Storage::WriteAllText(r.path, produced_, &r.error);
+            } catch (const std::exception& e) {
+                r.ok = false;
+                r.error = "Could not write " + r.path + ": " + e.what();
+            }
+        } else {
+            r.ok = Storage::WriteAllText(r.path, job.text, &r.error);
+        }
+        lock.lock();
+        if (!r.ok) {
+            results_.push_back(std::move(r));
+            constexpr size_t kKept = 64;  // nobody looking: keep the latest
+            if (results_.size() > kKept) results_.erase(results_.begin());
+        }
+        resultCount_.store(results_.size(), std::memory_order_release);
+        busy_ = false;
+        current_.clear();
+        if (queue_.empty()) idle_.notify_all();
     }
 
     std::mutex mutex_;

@@ -12,7 +12,8 @@
 // latest). Each write goes through Storage::WriteAllText, so the file holds the old
 // text or the new one, never a mix. Every write that fails is kept for TakeResults
 // (the latest 64): nothing is logged from the writer thread. The writer
-// finishes what it was given when the process ends normally.
+// finishes what it was given when the process ends normally. The browser build
+// has no threads: there each write is done at once, on the caller's thread.
 //
 // A Source hands over no text: the writer asks it for the text when the write
 // starts, on the writer thread (a record's snapshot turned into text there, so the

@@ -204,6 +204,19 @@ int DesktopApp::Run(std::int64_t maxFrames)
     return code;
 }
 
+bool DesktopApp::RunFrame()
+{
+    return app_->RunFrame();
+}
+
+int DesktopApp::FinishRun()
+{
+    const int code = app_->Finish();
+    Stop();
+    Preferences::Save();
+    return code;
+}
+
 void DesktopApp::Step(double realDelta)
 {
     app_->Step(realDelta);

@@ -82,6 +82,11 @@ public:
     /// (0: no limit); then audio and rumble go off and the preferences are saved.
     /// Answers the exit code.
     int Run(std::int64_t maxFrames = 0);
+    /// Run's loop one frame at a time, for a platform that calls frames itself (the
+    /// browser): RunFrame answers false once the application has quit; then FinishRun
+    /// does what Run does after its last frame and answers the exit code.
+    bool RunFrame();
+    int FinishRun();
     /// One frame of `realDelta` seconds, driven by hand (tests, benchmarks).
     void Step(double realDelta);
     /// Writes the last frame as PNG (Options::keepLastFrame); false with `error`.

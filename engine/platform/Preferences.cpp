@@ -1,6 +1,5 @@
 #include "engine/platform/Preferences.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/platform/Storage.h"
 #include "engine/reflect/JsonDepth.h"
 
@@ -119,13 +119,7 @@ void Preferences::SetFloat(const std::string& key, float value)
     Load();
     // Stored as the double nearest to the float's shortest decimal form, so the file
     // reads "0.1" and reads back to the same float.
-    double d = value;
-    if (std::isfinite(value)) {
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, value);
-        std::from_chars(buf, res.ptr, d);
-    }
-    S().values[key] = d;
+    S().values[key] = NumberText::ShortestAsDouble(value);
 }
 void Preferences::SetString(const std::string& key, const std::string& value)
 {

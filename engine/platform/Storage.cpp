@@ -8,6 +8,9 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -108,6 +111,35 @@ std::string Storage::TemporaryPath(const std::string& path)
     return path + ".tmp";
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The browser's files live in memory; the data folder is mounted from IndexedDB
+// (app/main.cpp) and a durable write copies it back there. One copy runs at a time:
+// a write during one asks for another when it ends. Module.tfSyncing is true while
+// a copy runs (the browser test waits for it).
+EM_JS(void, TfSyncDataToIndexedDb, (), {
+    var run = function()
+    {
+        Module.tfSyncing = true;
+        FS.syncfs(
+            false, function(err) {
+                if (err) console.error('tetherfling: saving to IndexedDB failed: ' + err);
+                if (Module.tfSyncAgain) {
+                    Module.tfSyncAgain = false;
+                    run();
+                } else {
+                    Module.tfSyncing = false;
+                }
+            });
+    };
+    if (Module.tfSyncing)
+        Module.tfSyncAgain = true;
+    else
+        run();
+});
+}  // namespace
+#endif
+
 bool Storage::WriteAllText(const std::string& path, const std::string& text, std::string* error)
 {
     std::error_code ec;
@@ -140,6 +172,9 @@ bool Storage::WriteAllText(const std::string& path, const std::string& text, std
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    TfSyncDataToIndexedDb();
+#endif
     return true;
 }
 

@@ -27,7 +27,8 @@ public:
     static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr);
     /// The temporary file WriteAllText writes before renaming it over `path`.
     static std::string TemporaryPath(const std::string& path);
-    /// Replaces the whole file atomically; false with `error` set on failure.
+    /// Replaces the whole file atomically; false with `error` set on failure. In the
+    /// browser the files are then copied to IndexedDB (FS.syncfs), so they outlive the page.
     static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
     /// Deletes a file; false when there was none or it could not be deleted.
     static bool DeleteFile(const std::string& path);

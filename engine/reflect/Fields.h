@@ -21,7 +21,6 @@
 // in the .cpp that registers a type and in the sources that read, write or clone
 // fields. A header takes engine/reflect/FieldsFwd.h instead, unless a template of
 // its own reads or writes JSON inline (PersitantDataUtils).
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -39,6 +38,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/AssetRef.h"
@@ -108,11 +108,7 @@ Json NumberJson(N v)
 {
     if constexpr (std::is_same_v<N, float>) {
         if (!std::isfinite(v)) return Json(nullptr);
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, v);
-        double d = v;
-        std::from_chars(buf, res.ptr, d);
-        return Json(d);
+        return Json(NumberText::ShortestAsDouble(v));
     } else if constexpr (std::is_floating_point_v<N>) {
         return std::isfinite(v) ? Json(v) : Json(nullptr);
     } else {

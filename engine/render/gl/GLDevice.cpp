@@ -6,7 +6,13 @@
 #include <set>
 #include <unordered_map>
 
+// The browser's WebGL 2 is OpenGL ES 3.0 with its entry points linked in; on the
+// desktop libepoxy finds them in whichever GL the context has.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -448,7 +454,11 @@ void GLDevice::Impl::Evict()
 GLDevice::GLDevice() : impl_(std::make_unique<Impl>())
 {
     Impl& d = *impl_;
+#ifdef __EMSCRIPTEN__
+    d.gles = true;
+#else
     d.gles = !epoxy_is_desktop_gl();
+#endif
     d.header = d.gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
     bool ok = d.Build(d.mesh[0], glsl::kMeshVs, glsl::kMeshFs, "LIT") &&
               d.Build(d.mesh[1], glsl::kMeshVs, glsl::kMeshFs, "UNLIT") &&

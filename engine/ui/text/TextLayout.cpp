@@ -1,10 +1,10 @@
 #include "engine/ui/text/TextLayout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/NumberText.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontAtlas.h"
 
@@ -62,8 +62,7 @@ bool ParseSize(std::string_view v, float& out)
 {
     if (v.empty()) return false;
     float f = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(f) || f <= 0) return false;
+    if (!NumberText::ParseWhole(v, f) || !std::isfinite(f) || f <= 0) return false;
     out = f;
     return true;
 }

@@ -254,5 +254,33 @@ TEST_F(LifecycleTest, OnApplicationQuitRunsOnceWhenRunEndsAfterItsFrames)
     EXPECT_EQ(engine::Time::FrameCount(), 3);
 }
 
+// The browser's loop: one RunFrame per animation frame, then Finish.
+TEST_F(LifecycleTest, RunFrameRunsFramesOneAtATimeAndFinishSendsQuitOnce)
+{
+    Recorder("A");
+    EXPECT_TRUE(app.RunFrame());
+    EXPECT_TRUE(app.RunFrame());
+    EXPECT_EQ(engine::Time::FrameCount(), 2);
+    app.Quit(3);
+    EXPECT_FALSE(app.RunFrame());  // no frame once quit
+    EXPECT_EQ(engine::Time::FrameCount(), 2);
+    EXPECT_EQ(app.Finish(), 3);
+    EXPECT_EQ(app.Finish(), 3);
+    EXPECT_EQ(Take("FixedUpdate"), (Events{"Awake A", "OnEnable A", "Start A", "Update A", "LateUpdate A", "Update A",
+                                           "LateUpdate A", "Quit A"}));
+}
+
+// A page hidden gets no frames: its pause is delivered at once.
+TEST_F(LifecycleTest, DeliverNotificationsSendsThePendingOnesAtOnce)
+{
+    Recorder("A");
+    Step();
+    Take();
+    app.NotifyPause(true);
+    app.DeliverNotifications();
+    EXPECT_EQ(Take(), Events{"Pause(True) A"});
+    EXPECT_EQ(Frame(), (Events{"FixedUpdate A", "Update A", "LateUpdate A"}));  // not again
+}
+
 }  // namespace
 }  // namespace engine_test
