@@ -38,14 +38,15 @@ trap 'exit 130' INT TERM
 
 start_server "$site" "$out/serve.log" || { echo "bench-web: FAIL the server did not start (above)"; exit 1; }
 echo "bench-web: serving $site at $server_url; ${pin[*]:-not pinned}"
-"${pin[@]}" node "$here/bench_web.js" --url "$server_url" --site "$site" --runs "$runs" --level "$level" --seed "$seed" |
+timeout --kill-after=10 900 "${pin[@]}" node "$here/bench_web.js" --url "$server_url" --site "$site" --runs "$runs" --level "$level" --seed "$seed" |
   tee "$out/browser.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || { echo "bench-web: FAIL the browser part"; exit 1; }
 browser_ms=$(sed -n 's/^bench-web: frame_ms_median \([0-9.]*\) .*/\1/p' "$out/browser.txt")
 [ -n "$browser_ms" ] || { echo "bench-web: FAIL no browser frame time"; exit 1; }
 
 # The desktop game, same level and seed, played by the bot in a 540x960 window.
 cc -O2 -shared -fPIC -o "$tmp/frame_timer.so" "$here/frame_timer.c" -ldl
-xvfb-run -a -s "-screen 0 1280x1024x24" env TF_FRAME_TIMES="$tmp/desktop.txt" LD_PRELOAD="$tmp/frame_timer.so" \
+timeout --kill-after=10 300 xvfb-run -a -s "-screen 0 1280x1024x24" env TF_FRAME_TIMES="$tmp/desktop.txt" LD_PRELOAD="$tmp/frame_timer.so" \
   "${pin[@]}" "$desktop" --size 540x960 --autoplay --seed "$seed" --level "$level" --data-dir "$tmp/data" \
   >"$out/desktop.log" 2>&1 || { echo "bench-web: FAIL the desktop game exited $? (see $out/desktop.log)"; exit 1; }
 read -r _ frames _ desktop_ms _ _ <"$tmp/desktop.txt"
