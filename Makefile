@@ -82,7 +82,7 @@ CLANG_FORMAT ?= clang-format-19
 ASAN_ENV  = ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1:intercept_tls_get_addr=0
 UBSAN_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: help deps configure build play test test-asan bench fuzz format clean web-deps
+.PHONY: help deps configure build play test test-asan bench fuzz format clean web-deps web
 
 help:
 	@echo "make play [ARGS=...]  build the game and start it (headless when there is no display)"
@@ -203,9 +203,7 @@ clean:
 
 # The browser build (after web-deps, which builds the libraries into $(WEB_DIR)/deps):
 # the game as WebAssembly with its data and our page (web/index.html), in $(WEB_DIR)/site/.
-WEB_DIR ?= build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-.PHONY: web
 web: web-deps
 	$(WEB_ENV) emcmake cmake -S . -G Ninja -B $(WEB_DIR)/game -DCMAKE_BUILD_TYPE=Release -DTF_WERROR=$(WERROR) \
 	  -DTF_WEB_DEPS=$(abspath $(WEB_DIR)/deps)
