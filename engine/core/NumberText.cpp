@@ -221,41 +221,44 @@ std::from_chars_result FromChars(const char* first, const char* last, double& v)
 
 }  // namespace fallback
 
+namespace {
+// The library's floating-point overloads where it has them, the fallback's otherwise.
+template <class T>
+std::to_chars_result ToCharsOf(char* first, char* last, T v)
+{
 #if TF_STD_FLOAT_CHARS
-std::to_chars_result ToChars(char* first, char* last, float v)
-{
     return std::to_chars(first, last, v);
-}
-std::to_chars_result ToChars(char* first, char* last, double v)
-{
-    return std::to_chars(first, last, v);
-}
-std::from_chars_result FromChars(const char* first, const char* last, float& v)
-{
-    return std::from_chars(first, last, v);
-}
-std::from_chars_result FromChars(const char* first, const char* last, double& v)
-{
-    return std::from_chars(first, last, v);
-}
 #else
+    return fallback::ToChars(first, last, v);
+#endif
+}
+template <class T>
+std::from_chars_result FromCharsOf(const char* first, const char* last, T& v)
+{
+#if TF_STD_FLOAT_CHARS
+    return std::from_chars(first, last, v);
+#else
+    return fallback::FromChars(first, last, v);
+#endif
+}
+}  // namespace
+
 std::to_chars_result ToChars(char* first, char* last, float v)
 {
-    return fallback::ToChars(first, last, v);
+    return ToCharsOf(first, last, v);
 }
 std::to_chars_result ToChars(char* first, char* last, double v)
 {
-    return fallback::ToChars(first, last, v);
+    return ToCharsOf(first, last, v);
 }
 std::from_chars_result FromChars(const char* first, const char* last, float& v)
 {
-    return fallback::FromChars(first, last, v);
+    return FromCharsOf(first, last, v);
 }
 std::from_chars_result FromChars(const char* first, const char* last, double& v)
 {
-    return fallback::FromChars(first, last, v);
+    return FromCharsOf(first, last, v);
 }
-#endif
 
 namespace {
 

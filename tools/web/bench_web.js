@@ -21,21 +21,7 @@ const { launch } = require('./browser');
 const page_ = require('./page');
 
 function parseArgs(argv) {
-  const out = { url: '', site: '', runs: 3, level: 2, seed: 7, maxFrames: 4000 };
-  for (let i = 0; i < argv.length; ++i) {
-    const a = argv[i];
-    const v = () => {
-      if (i + 1 >= argv.length) throw new Error(`${a} expects a value`);
-      return argv[++i];
-    };
-    if (a === '--url') out.url = v();
-    else if (a === '--site') out.site = v();
-    else if (a === '--runs') out.runs = Number(v());
-    else if (a === '--level') out.level = Number(v());
-    else if (a === '--seed') out.seed = Number(v());
-    else if (a === '--max-frames') out.maxFrames = Number(v());
-    else throw new Error(`unknown argument ${a}`);
-  }
+  const out = page_.parseOptions(argv, { url: '', site: '', runs: 3, level: 2, seed: 7, maxFrames: 4000 });
   if (!out.url || !out.site) throw new Error('--url and --site are required');
   return out;
 }

@@ -247,4 +247,24 @@ function attach(page, errors) {
   return { open, withArgs, describe, step, runner, drag, touch, mouse, waitFor, hasHook, playAndSteer, savedLevelInIdb, savedLevelInGame, savedLevelSurvivesReload };
 }
 
-module.exports = { attach, sleep };
+/// The command line `--some-name VALUE ...` read into a copy of `defaults` (whose keys,
+/// camelCased, name the options accepted; a number default makes the option a number).
+function parseOptions(argv, defaults) {
+  const out = { ...defaults };
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const key = a.startsWith('--') ? a.slice(2).replace(/-([a-z])/g, (_, c) => c.toUpperCase()) : '';
+    if (!key || !Object.prototype.hasOwnProperty.call(defaults, key)) throw new Error(`unknown argument ${a}`);
+    if (i + 1 >= argv.length) throw new Error(`${a} expects a value`);
+    const value = argv[++i];
+    if (typeof defaults[key] === 'number') {
+      out[key] = Number(value);
+      if (!Number.isFinite(out[key])) throw new Error(`${a} expects a number, not "${value}"`);
+    } else {
+      out[key] = value;
+    }
+  }
+  return out;
+}
+
+module.exports = { attach, sleep, parseOptions };

@@ -24,21 +24,7 @@ const page_ = require('./page');
 
 const { TOLERANCE } = require('./web_test_tolerance');
 function parseArgs(argv) {
-  const out = { url: '', desktop: '', out: 'build-web/test', frames: 60, seed: 7, timeout: 600 };
-  for (let i = 0; i < argv.length; ++i) {
-    const a = argv[i];
-    const v = () => {
-      if (i + 1 >= argv.length) throw new Error(`${a} expects a value`);
-      return argv[++i];
-    };
-    if (a === '--url') out.url = v();
-    else if (a === '--desktop') out.desktop = v();
-    else if (a === '--out') out.out = v();
-    else if (a === '--frames') out.frames = Number(v());
-    else if (a === '--seed') out.seed = Number(v());
-    else if (a === '--timeout') out.timeout = Number(v());
-    else throw new Error(`unknown argument ${a}`);
-  }
+  const out = page_.parseOptions(argv, { url: '', desktop: '', out: 'build-web/test', frames: 60, seed: 7, timeout: 600 });
   if (!out.url) throw new Error('--url is required');
   if (!out.desktop) throw new Error('--desktop is required');
   if (!(out.frames > 0)) throw new Error('--frames expects a positive number');
